@@ -1,0 +1,148 @@
+#include "RawRecords/QuorCheckSum.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <nmmintrin.h>
+#define QUOR_HAVE_X86_CRC 1
+#endif
+
+namespace rawrecords {
+
+QuorCheckSum* QuorCheckSum::_instanceID = nullptr;
+
+QuorCheckSum* QuorCheckSum::getInstance() {
+  if (_instanceID == nullptr) _instanceID = new QuorCheckSum();
+  return _instanceID;
+}
+
+QuorCheckSum::QuorCheckSum() : _useHardware(hasHardwareCRC()) { _CRC32.reset(0); }
+
+QuorCheckSum::~QuorCheckSum() {}
+
+uint32_t QuorCheckSum::processCRC(void* buffer, uint32_t n) {
+  const std::size_t bytes = static_cast<std::size_t>(n) * 4;
+  if (_useHardware) return crcHardware(buffer, bytes);
+  _CRC32.reset(0);
+  _CRC32.process_bytes(buffer, bytes);
+  return _CRC32.checksum();
+}
+
+uint32_t QuorCheckSum::crcPortable(const void* data, std::size_t bytes) {
+  quor_crc_32_type crc;
+  crc.process_bytes(data, bytes);
+  return crc.checksum();
+}
+
+#if QUOR_HAVE_X86_CRC
+
+namespace {
+
+// The CRC is linear (initial value and final XOR are 0), so the register of a
+// concatenation A|B is shift(crc(A), |B|) ^ crc(B), where shift feeds zero
+// bytes. The hardware path runs three independent streams over blocks of
+// kBlock bytes and joins them with precomputed shift tables.
+const std::size_t kBlock = 2048;
+
+__attribute__((target("sse4.2"))) uint32_t crcOneStream(uint32_t crc, const unsigned char* p,
+                                                         std::size_t n) {
+  uint64_t c = crc;
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    c = _mm_crc32_u64(c, w);
+    p += 8;
+    n -= 8;
+  }
+  uint32_t c32 = static_cast<uint32_t>(c);
+  while (n > 0) {
+    c32 = _mm_crc32_u8(c32, *p++);
+    --n;
+  }
+  return c32;
+}
+
+// Byte-wise tables of the linear map "feed `zeros` zero bytes".
+struct ShiftTable {
+  uint32_t t[4][256];
+
+  explicit ShiftTable(std::size_t zeros) {
+    uint32_t basis[32];
+    for (int bit = 0; bit < 32; ++bit) basis[bit] = zeroFeed(1u << bit, zeros);
+    for (int byte = 0; byte < 4; ++byte) {
+      for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t r = 0;
+        for (int b = 0; b < 8; ++b)
+          if (v & (1u << b)) r ^= basis[byte * 8 + b];
+        t[byte][v] = r;
+      }
+    }
+  }
+
+  uint32_t apply(uint32_t crc) const {
+    return t[0][crc & 0xFF] ^ t[1][(crc >> 8) & 0xFF] ^ t[2][(crc >> 16) & 0xFF] ^ t[3][crc >> 24];
+  }
+
+ private:
+  static uint32_t zeroFeed(uint32_t crc, std::size_t zeros) {
+    quor_crc_32_type engine(crc);
+    for (std::size_t i = 0; i < zeros; ++i) engine.process_byte(0);
+    return engine.checksum();
+  }
+};
+
+const ShiftTable& shiftOneBlock() {
+  static const ShiftTable table(kBlock);
+  return table;
+}
+
+const ShiftTable& shiftTwoBlocks() {
+  static const ShiftTable table(2 * kBlock);
+  return table;
+}
+
+__attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* p,
+                                                            std::size_t n) {
+  const ShiftTable& one = shiftOneBlock();
+  const ShiftTable& two = shiftTwoBlocks();
+  uint64_t c0 = 0;
+  while (n >= 3 * kBlock) {
+    uint64_t c1 = 0, c2 = 0;
+    const unsigned char* p1 = p + kBlock;
+    const unsigned char* p2 = p + 2 * kBlock;
+    for (std::size_t i = 0; i < kBlock; i += 8) {
+      uint64_t w0, w1, w2;
+      std::memcpy(&w0, p + i, 8);
+      std::memcpy(&w1, p1 + i, 8);
+      std::memcpy(&w2, p2 + i, 8);
+      c0 = _mm_crc32_u64(c0, w0);
+      c1 = _mm_crc32_u64(c1, w1);
+      c2 = _mm_crc32_u64(c2, w2);
+    }
+    c0 = two.apply(static_cast<uint32_t>(c0)) ^ one.apply(static_cast<uint32_t>(c1)) ^
+         static_cast<uint32_t>(c2);
+    p += 3 * kBlock;
+    n -= 3 * kBlock;
+  }
+  return crcOneStream(static_cast<uint32_t>(c0), p, n);
+}
+
+}  // namespace
+
+bool QuorCheckSum::hasHardwareCRC() { return __builtin_cpu_supports("sse4.2"); }
+
+uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) {
+  return crcThreeStreams(static_cast<const unsigned char*>(data), bytes);
+}
+
+#else
+
+bool QuorCheckSum::hasHardwareCRC() { return false; }
+
+uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) {
+  return crcPortable(data, bytes);
+}
+
+#endif
+
+}  // namespace rawrecords

@@ -1,0 +1,27 @@
+#ifndef RAWRECORDS_RAWFIELD_H
+#define RAWRECORDS_RAWFIELD_H
+
+#include <cstdint>
+
+namespace rawrecords {
+
+/// Index of the lowest set bit of `mask`; 0 for mask 0.
+uint32_t calculateShiftFromAGivenMask(uint32_t mask);
+
+/// One field of a record: word index, bit mask and the shift derived from the mask.
+struct RawField {
+  uint32_t word;
+  uint32_t mask;
+  uint32_t shift;
+};
+
+}  // namespace rawrecords
+
+/// Declares, inside a layout's namespace where WORD_<F> and MASK_<F> are defined,
+/// SHIFT_<F> (computed from the mask when the library is loaded) and the field
+/// descriptor FIELD_<F> that the record's accessors hand to RawDAQData::get/set.
+#define RAWRECORDS_FIELD(F)                                                            \
+  inline const uint32_t SHIFT_##F = ::rawrecords::calculateShiftFromAGivenMask(MASK_##F); \
+  inline const ::rawrecords::RawField FIELD_##F{WORD_##F, MASK_##F, SHIFT_##F};
+
+#endif

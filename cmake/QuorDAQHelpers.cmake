@@ -1,0 +1,56 @@
+# Functions every deliverable directory uses, so targets look alike.
+
+# quor_add_library(<Name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
+# Builds lib<Name>.so with a versioned soname, exports it as QuorDAQ::<Name>
+# and installs the headers of the calling directory into include/<Dir>/.
+function(quor_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  add_library(QuorDAQ::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    EXPORT_NAME ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  install(TARGETS ${name} EXPORT QuorDAQTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  quor_install_headers()
+endfunction()
+
+# Installs the *.h files below the calling directory (tests excluded) into include/<Dir>/.
+function(quor_install_headers)
+  get_filename_component(dir "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "test" EXCLUDE)
+endfunction()
+
+# quor_add_program(<name> SOURCES ... LINK ...): a command-line program installed into bin/.
+function(quor_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  install(TARGETS ${name} EXPORT QuorDAQTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# quor_add_test(<name> SOURCES ... LINK ... [LABELS ...]): one GoogleTest executable per
+# deliverable, its cases registered with CTest one by one so they run in parallel.
+function(quor_add_test name)
+  if(NOT QUOR_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(props "")
+  if(ARG_LABELS)
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
+endfunction()

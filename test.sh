@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the suite in Debug with AddressSanitizer and UBSan, runs every test,
+# then builds the benchmarks in Release and runs each briefly as a smoke test.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc)
+
+scripts/install-deps
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUOR_SANITIZE=ON -DQUOR_BUILD_TESTS=ON -DQUOR_BUILD_BENCH=OFF
+cmake --build build/debug -j "$jobs"
+(cd build/debug && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=ON
+cmake --build build/bench -j "$jobs"
+for b in build/bench/bench/*_bench; do
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.01
+done
+echo "test.sh: all tests passed in $root"
