@@ -84,10 +84,12 @@ struct ShiftTable {
   }
 
  private:
+  // Feeds zero bytes into a register held in reflected form, as crc32 holds it.
   static uint32_t zeroFeed(uint32_t crc, std::size_t zeros) {
-    quor_crc_32_type engine(crc);
-    for (std::size_t i = 0; i < zeros; ++i) engine.process_byte(0);
-    return engine.checksum();
+    const uint32_t reflectedPolynomial = 0x82F63B78;
+    for (std::size_t bit = 0; bit < 8 * zeros; ++bit)
+      crc = (crc >> 1) ^ ((crc & 1u) ? reflectedPolynomial : 0u);
+    return crc;
   }
 };
 
