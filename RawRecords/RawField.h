@@ -15,6 +15,12 @@ struct RawField {
   uint32_t shift;
 };
 
+/// The value of `field` in the words at `words`: for reading a version or a
+/// size from stored data before a record is laid over it.
+inline uint32_t readField(const void* words, const RawField& field) {
+  return (static_cast<const uint32_t*>(words)[field.word] & field.mask) >> field.shift;
+}
+
 }  // namespace rawrecords
 
 /// Declares, inside a layout's namespace where WORD_<F> and MASK_<F> are defined,
