@@ -6,15 +6,13 @@ namespace rawrecords {
 
 using namespace rawmillidcm;
 
-RawDCMChan::RawDCMChan(NoStorage)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawDCMChan::sizeofdata)) {
+RawDCMChan::RawDCMChan() : RawDAQData(0, slot_cast<RawDAQData>(&RawDCMChan::sizeofdata)) {
   _function_print = slot_cast<RawDAQData>(&RawDCMChan::printStandard);
+  defaultConstructorFixedSize();
 }
 
-RawDCMChan::RawDCMChan() : RawDCMChan(NoStorage{}) { defaultConstructorFixedSize(); }
-
-// A view allocates nothing: microblock headers create one per header.
-RawDCMChan::RawDCMChan(const void* buffer) : RawDCMChan(NoStorage{}) { copy(buffer); }
+// The own word stays behind a view, so a later reset() or readData() has room.
+RawDCMChan::RawDCMChan(const void* buffer) : RawDCMChan() { copy(buffer); }
 
 RawDCMChan::RawDCMChan(const RawDCMChan& other) : RawDAQData(other) {
   lastOperationsInDeepCopy(other);

@@ -54,11 +54,6 @@ class RawDCMChan : public RawDAQData {
 
  protected:
   void printStandard(std::ostream& out) const;
-
- private:
-  /// Base slots without an own buffer; the public constructors add the storage.
-  struct NoStorage {};
-  explicit RawDCMChan(NoStorage);
 };
 
 }  // namespace rawrecords

@@ -72,6 +72,12 @@ RawMicroBlockHeader& RawMicroBlockHeader::operator=(const RawMicroBlockHeader& o
 
 RawMicroBlockHeader::~RawMicroBlockHeader() {}
 
+void RawMicroBlockHeader::init() {
+  // Through a copy of the slot: GCC 12 with UBSan warns falsely on the member.
+  const InitSlot slot = _function_init;
+  (this->*slot)();
+}
+
 version_t RawMicroBlockHeader::figureOutTheVersionStatic(const void* buffer) {
   const RawMicroBlockHeader header(buffer, 0);
   return header.getVersion();

@@ -21,7 +21,8 @@ class RawMicroBlockHeader : public version1::RawMicroBlockHeader {
   RawMicroBlockHeader& operator=(const RawMicroBlockHeader& other);
   ~RawMicroBlockHeader();
 
-  void init() { (this->*_function_init)(); }
+  /// Writes the version bits of the record's version.
+  void init();
   uint32_t sizeofdata() const { return RawDAQData::sizeofdata(); }
   bool setBufferSource(const void* pointer) { return (this->*_function_setBufferSource)(pointer); }
 

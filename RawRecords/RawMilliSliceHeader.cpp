@@ -43,18 +43,17 @@ const PrintItem kPrintItems[] = {
 
 }  // namespace
 
-RawMilliSliceHeader::RawMilliSliceHeader(NoStorage)
+RawMilliSliceHeader::RawMilliSliceHeader()
     : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSliceHeader::init),
                  slot_cast<RawDAQData>(&RawMilliSliceHeader::sizeofdata),
                  &RawDAQData::setBufferSource,
                  slot_cast<RawDAQData>(&RawMilliSliceHeader::printStandard),
-                 slot_cast<RawDAQData>(&RawMilliSliceHeader::readDataFromBuffer)) {}
-
-RawMilliSliceHeader::RawMilliSliceHeader() : RawMilliSliceHeader(NoStorage{}) {
+                 slot_cast<RawDAQData>(&RawMilliSliceHeader::readDataFromBuffer)) {
   defaultConstructorFixedSize();
 }
 
-RawMilliSliceHeader::RawMilliSliceHeader(const void* buffer) : RawMilliSliceHeader(NoStorage{}) {
+// The own words stay behind a view, so a later reset() or readData() has room.
+RawMilliSliceHeader::RawMilliSliceHeader(const void* buffer) : RawMilliSliceHeader() {
   copy(buffer);
 }
 

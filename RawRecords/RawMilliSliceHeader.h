@@ -186,10 +186,6 @@ class RawMilliSliceHeader : public RawDAQData {
   bool setVersion(uint32_t value);
   void printStandard(std::ostream& out) const;
   void* readDataFromBuffer(const void* buffer);
-
- private:
-  struct NoStorage {};
-  explicit RawMilliSliceHeader(NoStorage);
 };
 
 }  // namespace rawrecords

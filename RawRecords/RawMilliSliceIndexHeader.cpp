@@ -6,17 +6,15 @@ namespace rawrecords {
 
 using namespace millisliceindexheader;
 
-RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(NoStorage)
+RawMilliSliceIndexHeader::RawMilliSliceIndexHeader()
     : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSliceIndexHeader::sizeofdata)) {
   _function_print = slot_cast<RawDAQData>(&RawMilliSliceIndexHeader::printStandard);
-}
-
-RawMilliSliceIndexHeader::RawMilliSliceIndexHeader() : RawMilliSliceIndexHeader(NoStorage{}) {
   defaultConstructorFixedSize();
 }
 
+// The own word stays behind a view, so a later reset() or readData() has room.
 RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(const void* buffer)
-    : RawMilliSliceIndexHeader(NoStorage{}) {
+    : RawMilliSliceIndexHeader() {
   copy(buffer);
 }
 

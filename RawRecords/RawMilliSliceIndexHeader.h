@@ -52,10 +52,6 @@ class RawMilliSliceIndexHeader : public RawDAQData {
  protected:
   bool setVersion(uint32_t value);
   void printStandard(std::ostream& out) const;
-
- private:
-  struct NoStorage {};
-  explicit RawMilliSliceIndexHeader(NoStorage);
 };
 
 }  // namespace rawrecords

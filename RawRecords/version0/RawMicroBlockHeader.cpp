@@ -53,6 +53,7 @@ void RawMicroBlockHeader::init() {
 
 bool RawMicroBlockHeader::setBufferSource(const void* pointer) {
   RawDAQData::setBufferSource(pointer);
+  _shouldBufferBeInternal = isInternalBuffer();
   if (_DCMChan)
     _DCMChan->setBufferSource(pointer);
   else
@@ -61,7 +62,9 @@ bool RawMicroBlockHeader::setBufferSource(const void* pointer) {
 }
 
 void* RawMicroBlockHeader::readDataFromBuffer(const void* buffer) {
-  return readDataGeneral(buffer);
+  void* past = readDataGeneral(buffer);
+  checkBufferInternalness();  // an own buffer that grew has moved the views' words
+  return past;
 }
 
 uint32_t RawMicroBlockHeader::getDestBuffID() const { return getField(FIELD_DestBuffID); }
