@@ -3,12 +3,11 @@
 namespace rawrecords {
 
 namespace {
-
 typedef version0::RawMicroBlockHeader Layout0;
 typedef version1::RawMicroBlockHeader Layout1;
+}  // namespace
 
-// The operations of one version.
-struct MicroBlockHeaderOps {
+struct RawMicroBlockHeader::Ops {
   RawDAQData::BaseSlots base;
   Layout0::GetSlot getDestBuffID;
   Layout0::SetSlot setDestBuffID;
@@ -22,30 +21,23 @@ struct MicroBlockHeaderOps {
   Layout0::SetSlot setV1;
 };
 
-template <class L>
-MicroBlockHeaderOps opsOf() {
-  return MicroBlockHeaderOps{
-      {slot_cast<RawDAQData>(&L::init), slot_cast<RawDAQData>(&L::sizeofdata),
-       slot_cast<RawDAQData>(&L::printStandard), slot_cast<RawDAQData>(&L::readDataFromBuffer),
-       slot_cast<RawDAQData>(&L::setBufferSource)},
-      slot_cast<Layout0>(&L::getDestBuffID),
-      slot_cast<Layout0>(&L::setDestBuffID),
-      slot_cast<Layout0>(&L::getPartition),
-      slot_cast<Layout0>(&L::setPartition),
-      slot_cast<Layout0>(&L::getV0),
-      slot_cast<Layout0>(&L::setV0),
-      slot_cast<Layout0>(&L::getVersion),
-      slot_cast<Layout0>(&L::setVersion),
-      slot_cast<Layout0>(&L::getV1),
-      slot_cast<Layout0>(&L::setV1)};
+template <class Layout>
+RawMicroBlockHeader::Ops RawMicroBlockHeader::opsOf() {
+  return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
+              slot_cast<RawDAQData>(&Layout::printStandard),
+              slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              slot_cast<RawDAQData>(&Layout::setBufferSource)},
+             slot_cast<Layout0>(&Layout::getDestBuffID),
+             slot_cast<Layout0>(&Layout::setDestBuffID),
+             slot_cast<Layout0>(&Layout::getPartition),
+             slot_cast<Layout0>(&Layout::setPartition),
+             slot_cast<Layout0>(&Layout::getV0),
+             slot_cast<Layout0>(&Layout::setV0),
+             slot_cast<Layout0>(&Layout::getVersion),
+             slot_cast<Layout0>(&Layout::setVersion),
+             slot_cast<Layout0>(&Layout::getV1),
+             slot_cast<Layout0>(&Layout::setV1)};
 }
-
-// One row per version, indexed by the version.
-const MicroBlockHeaderOps kOps[] = {opsOf<Layout0>(), opsOf<Layout1>()};
-static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmicroblockhdr::MICROBLOCKHEADER_LATEST_VERSION + 1,
-              "one row per microblock header version");
-
-}  // namespace
 
 RawMicroBlockHeader::RawMicroBlockHeader(version_t version)
     : version1::RawMicroBlockHeader(version) {
@@ -88,7 +80,13 @@ version_t RawMicroBlockHeader::figureOutTheVersion(const void* buffer) const {
 }
 
 bool RawMicroBlockHeader::setFunctionPointers() {
-  const MicroBlockHeaderOps& row = RAWRECORDS_VERSION_ROW(kOps);
+  // One row per version, indexed by the version; built on first use, so a
+  // header made while the library is still loading finds it complete.
+  static const Ops kOps[] = {opsOf<Layout0>(), opsOf<Layout1>()};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
+                    rawmicroblockhdr::MICROBLOCKHEADER_LATEST_VERSION + 1,
+                "one row per microblock header version");
+  const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_getDestBuffID = row.getDestBuffID;
   _function_setDestBuffID = row.setDestBuffID;

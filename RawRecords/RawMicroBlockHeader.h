@@ -43,6 +43,11 @@ class RawMicroBlockHeader : public version1::RawMicroBlockHeader {
   uint32_t getV1() const { return (this->*_function_getV1)(); }
   bool setV1(uint32_t value) { return (this->*_function_setV1)(value); }
   bool setVersion(uint32_t value) { return (this->*_function_setVersion)(value); }
+
+ private:
+  struct Ops;
+  template <class Layout>
+  static Ops opsOf();
 };
 
 }  // namespace rawrecords

@@ -10,6 +10,8 @@
 
 namespace rawrecords {
 
+class RawMicroBlockHeader;
+
 namespace rawmicroblockhdr {
 const version_t MICROBLOCKHEADER_LATEST_VERSION = 1;
 }  // namespace rawmicroblockhdr
@@ -59,7 +61,11 @@ class RawMicroBlockHeader : public RawDAQData {
   /// header at `millislice_buffer`; the version bits stay as they are.
   bool setAllParameters(const void* millislice_buffer);
 
-  // Implementations of version 0, bound through the slots.
+ protected:
+  // The public class binds these through its slots; callers never reach the
+  // implementation of one version directly.
+  friend class rawrecords::RawMicroBlockHeader;
+
   void init();
   uint32_t sizeofdata() const { return 1; }
   bool setBufferSource(const void* pointer);
@@ -76,7 +82,6 @@ class RawMicroBlockHeader : public RawDAQData {
   uint32_t getV1() const;
   bool setV1(uint32_t value);
 
- protected:
   explicit RawMicroBlockHeader(version_t version);
   RawMicroBlockHeader(const RawMicroBlockHeader& other);
   /// Copies the base members and the slots and drops the DCM channel view;

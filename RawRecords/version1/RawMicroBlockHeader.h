@@ -29,6 +29,9 @@ class RawMicroBlockHeader : public version0::RawMicroBlockHeader {
  public:
   ~RawMicroBlockHeader();
 
+ protected:
+  friend class rawrecords::RawMicroBlockHeader;
+
   uint32_t sizeofdata() const { return 2; }
   void printStandard(std::ostream& out) const;
   uint32_t getDestBuffID() const;
@@ -38,7 +41,6 @@ class RawMicroBlockHeader : public version0::RawMicroBlockHeader {
   uint32_t getV1() const;
   bool setV1(uint32_t value);
 
- protected:
   explicit RawMicroBlockHeader(version_t version);
   RawMicroBlockHeader(const RawMicroBlockHeader& other);
   RawMicroBlockHeader& operator=(const RawMicroBlockHeader& other);
