@@ -298,3 +298,14 @@ TEST(MicroBlockHeader, ReadDataAfterLeavingAViewFillsTheOwnBuffer) {
   EXPECT_EQ(header.getGlobalDCMID(), 0x4A07u);
   EXPECT_EQ(viewed, (std::vector<uint32_t>{0x02000000, 0}));
 }
+
+TEST(MicroBlockHeaderUnknownVersion, RefusesUntilItLearns) {
+  rawrecords::RawMicroBlockHeader header(-1);
+  EXPECT_THROW(header.getDestBuffID(), rawrecords::DataFormatException);
+  EXPECT_THROW(header.setPartition(1), rawrecords::DataFormatException);
+  EXPECT_THROW(header.getDCMId(), rawrecords::DataFormatException);
+  const uint32_t stored[2] = {0x02000000, 0x03FF0000};
+  header.readData(stored);
+  EXPECT_EQ(header.getVersion(), 1);
+  EXPECT_EQ(header.getDestBuffID(), 0x3FFu);
+}

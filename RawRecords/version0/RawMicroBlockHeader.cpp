@@ -11,14 +11,32 @@ using namespace rawmicroblockhdr;
 
 RawMicroBlockHeader::RawMicroBlockHeader(version_t version)
     : RawDAQData(version),
-      _function_getDestBuffID(nullptr),
-      _function_setDestBuffID(nullptr),
-      _function_getPartition(nullptr),
-      _function_setPartition(nullptr),
-      _function_getV0(nullptr),
-      _function_setV0(nullptr),
-      _function_getVersion(nullptr),
-      _function_setVersion(nullptr) {}
+      _function_getDestBuffID(&RawMicroBlockHeader::getBeforeVersionKnown),
+      _function_setDestBuffID(&RawMicroBlockHeader::setBeforeVersionKnown),
+      _function_getPartition(&RawMicroBlockHeader::getBeforeVersionKnown),
+      _function_setPartition(&RawMicroBlockHeader::setBeforeVersionKnown),
+      _function_getV0(&RawMicroBlockHeader::getBeforeVersionKnown),
+      _function_setV0(&RawMicroBlockHeader::setBeforeVersionKnown),
+      _function_getVersion(&RawMicroBlockHeader::getBeforeVersionKnown),
+      _function_setVersion(&RawMicroBlockHeader::setBeforeVersionKnown) {}
+
+uint32_t RawMicroBlockHeader::getBeforeVersionKnown() const {
+  return functionIsNotAllowed("", "The header has not learnt its version yet.");
+}
+
+bool RawMicroBlockHeader::setBeforeVersionKnown(uint32_t) {
+  return functionIsNotAllowed("", "The header has not learnt its version yet.");
+}
+
+const RawDCMChan& RawMicroBlockHeader::dcmChan() const {
+  if (!_DCMChan) functionIsNotAllowed("", "The header has not learnt its version yet.");
+  return *_DCMChan;
+}
+
+RawDCMChan& RawMicroBlockHeader::dcmChan() {
+  if (!_DCMChan) functionIsNotAllowed("", "The header has not learnt its version yet.");
+  return *_DCMChan;
+}
 
 RawMicroBlockHeader::RawMicroBlockHeader(const RawMicroBlockHeader& other)
     : RawDAQData(other),

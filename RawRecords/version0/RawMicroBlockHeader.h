@@ -48,14 +48,14 @@ class RawMicroBlockHeader : public RawDAQData {
   ~RawMicroBlockHeader();
 
   RawDCMChan* getDCMChan() const { return _DCMChan.get(); }
-  uint32_t getDiblockId() const { return _DCMChan->getDiblockId(); }
-  uint32_t getDCMId() const { return _DCMChan->getDCMId(); }
-  uint32_t getDetId() const { return _DCMChan->getDetId(); }
-  uint32_t getGlobalDCMID() const { return _DCMChan->getGlobalDCMID(); }
-  bool setDiblockId(uint32_t value) { return _DCMChan->setDiblockId(value); }
-  bool setDCMId(uint32_t value) { return _DCMChan->setDCMId(value); }
-  bool setDetId(uint32_t value) { return _DCMChan->setDetId(value); }
-  bool setGlobalDCMID(uint32_t value) { return _DCMChan->setGlobalDCMID(value); }
+  uint32_t getDiblockId() const { return dcmChan().getDiblockId(); }
+  uint32_t getDCMId() const { return dcmChan().getDCMId(); }
+  uint32_t getDetId() const { return dcmChan().getDetId(); }
+  uint32_t getGlobalDCMID() const { return dcmChan().getGlobalDCMID(); }
+  bool setDiblockId(uint32_t value) { return dcmChan().setDiblockId(value); }
+  bool setDCMId(uint32_t value) { return dcmChan().setDCMId(value); }
+  bool setDetId(uint32_t value) { return dcmChan().setDetId(value); }
+  bool setGlobalDCMID(uint32_t value) { return dcmChan().setGlobalDCMID(value); }
 
   /// Takes DCM id, destination buffer and partition from the millislice
   /// header at `millislice_buffer`; the version bits stay as they are.
@@ -65,6 +65,12 @@ class RawMicroBlockHeader : public RawDAQData {
   // The public class binds these through its slots; callers never reach the
   // implementation of one version directly.
   friend class rawrecords::RawMicroBlockHeader;
+
+  // Slots and the DCM view before the version is known refuse, never crash.
+  uint32_t getBeforeVersionKnown() const;
+  bool setBeforeVersionKnown(uint32_t);
+  const RawDCMChan& dcmChan() const;
+  RawDCMChan& dcmChan();
 
   void init();
   uint32_t sizeofdata() const { return 1; }
