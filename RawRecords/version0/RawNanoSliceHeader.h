@@ -128,14 +128,15 @@ class RawNanoSliceHeader : public RawDAQData {
   void initWithData(const NanoSliceHeader& header);
   bool setParameters(const NanoSliceHeader& header);
 
-  // Refusals bound while the version is unknown.
-  void initUnknownVersion();
-  void initWithDataUnknownVersion(const NanoSliceHeader& header);
-  bool setParametersUnknownVersion(const NanoSliceHeader& header);
-
  protected:
   InitWithDataSlot _function_initWithData;
   SetParametersSlot _function_setParameters;
+
+ private:
+  // Refusals bound until the version is known.
+  void initUnknownVersion();
+  void initWithDataUnknownVersion(const NanoSliceHeader& header);
+  bool setParametersUnknownVersion(const NanoSliceHeader& header);
 };
 
 }  // namespace version0
