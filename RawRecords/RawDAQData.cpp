@@ -115,10 +115,13 @@ void RawDAQData::freshRecord(InitSlot init_function, bool fixed_size) {
 
 void RawDAQData::lastOperationsInDeepCopy(const RawDAQData& source) {
   if (source._Buffer == nullptr) return;
-  if (source.isInternalBuffer())
-    resetBufferSource();
-  else
+  if (!source.isInternalBuffer())
     (this->*_function_setBufferSource)(source._Buffer);
+  else if (isVersionUnknown())
+    // The copy keeps the placeholder word; it must not learn a version from it.
+    RawDAQData::setBufferSource(_InternalBuffer.data());
+  else
+    resetBufferSource();
 }
 
 // ---- copy and view ---------------------------------------------------------
@@ -192,8 +195,14 @@ void* RawDAQData::readDataUnknownVersion(const void* buffer) {
 }
 
 bool RawDAQData::setBufferSourceUnknownVersion(const void* pointer) {
+  const bool own = pointer != nullptr && pointer == _InternalBuffer.data();
   _version = figureOutTheVersion(pointer);
   setFunctionPointers();
+  if (own) {
+    // Learnt from the own placeholder word: grow the own buffer to the record.
+    resizeInternalBuffer(sizeofdata());
+    pointer = _InternalBuffer.data();
+  }
   return (this->*_function_setBufferSource)(pointer);
 }
 
