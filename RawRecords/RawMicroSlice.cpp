@@ -13,7 +13,7 @@ const uint32_t kEmpty = rawmicro::PREDETERMINED_MICROSLICE_SIZE;
 const uint32_t kPixelsPerBoard = 32;
 }  // namespace
 
-RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t version)
+RawMicroSlice::RawMicroSlice(version_t header_version, uint32_t size)
     : RawDAQData(0, slot_cast<RawDAQData>(&RawMicroSlice::init),
                  slot_cast<RawDAQData>(&RawMicroSlice::getPredeterminedSize),
                  slot_cast<RawDAQData>(&RawMicroSlice::setBufferSource),
@@ -21,8 +21,12 @@ RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t versio
                  slot_cast<RawDAQData>(&RawMicroSlice::readDataFromBuffer)),
       _HitProbability(0),
       _nanosliceVersion(rawrawrecord::RAWRECORD_UNKNOWN_VERSION),
-      _microSliceHeaderVersion(version) {
+      _microSliceHeaderVersion(header_version) {
   checkSize(size);
+}
+
+RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t version)
+    : RawMicroSlice(version, size) {
   if (resize_buffer)
     resizeInternalBuffer(size);
   else
@@ -32,15 +36,7 @@ RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t versio
 
 RawMicroSlice::RawMicroSlice(const void* microslice_buffer, uint32_t size,
                              version_t microsliceheader_version)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawMicroSlice::init),
-                 slot_cast<RawDAQData>(&RawMicroSlice::getPredeterminedSize),
-                 slot_cast<RawDAQData>(&RawMicroSlice::setBufferSource),
-                 slot_cast<RawDAQData>(&RawMicroSlice::printStandard),
-                 slot_cast<RawDAQData>(&RawMicroSlice::readDataFromBuffer)),
-      _HitProbability(0),
-      _nanosliceVersion(rawrawrecord::RAWRECORD_UNKNOWN_VERSION),
-      _microSliceHeaderVersion(microsliceheader_version) {
-  checkSize(size);
+    : RawMicroSlice(microsliceheader_version, size) {
   reserveInternalBuffer(size);
   copy(microslice_buffer);
 }

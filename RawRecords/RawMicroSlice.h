@@ -82,6 +82,8 @@ class RawMicroSlice : public RawDAQData {
   uint32_t getPredeterminedSize() const { return rawmicro::PREDETERMINED_MICROSLICE_SIZE; }
 
  private:
+  /// Slots and members every constructor starts from; refuses a size below 3.
+  RawMicroSlice(version_t header_version, uint32_t size);
   static void checkSize(uint32_t size);
   /// Members every constructor and assignment start from; views made anew.
   void resetViews();

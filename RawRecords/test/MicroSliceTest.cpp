@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionText.h"
 #include "PipeFixture.h"
 #include "RawRecords/RawMicroSlice.h"
 
@@ -21,19 +22,11 @@ std::vector<uint32_t> nanoslice(uint32_t febStatus, uint32_t time, uint32_t puls
 
 const uint32_t* words(const RawMicroSlice& m) { return static_cast<const uint32_t*>(m.getBuffer()); }
 
-std::string messageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DataFormatException& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 
 TEST(MicroSlice, ConstructorRefusesSizeBelowThree) {
-  const std::string text = messageOf([] { RawMicroSlice m(2, false, 0); });
+  const std::string text = exceptionText([] { RawMicroSlice m(2, false, 0); });
   EXPECT_EQ(text.rfind("An external input buffer was given to the RawMicroSlice constructor that "
                        "was too small (size=2, minimum size=3).\n",
                        0),
@@ -147,7 +140,7 @@ TEST(MicroSlice, SetVersionOnce) {
   RawMicroSlice m(3, false, -1);
   EXPECT_TRUE(m.setVersion(1));
   EXPECT_EQ(m.getVersion(), 1);
-  const std::string text = messageOf([&] { m.setVersion(0); });
+  const std::string text = exceptionText([&] { m.setVersion(0); });
   EXPECT_EQ(text.rfind("Cannot set MicroSlice to version 0\n It already has been set to 1\n", 0), 0u);
 }
 

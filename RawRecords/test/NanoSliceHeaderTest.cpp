@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExceptionText.h"
+
 #include <functional>
 #include <string>
 
@@ -26,15 +28,6 @@ NanoSliceHeader referenceParameters() {
   return p;
 }
 
-// Expects `f` to throw DataFormatException whose text contains `text`.
-void expectThrowsWith(const std::function<void()>& f, const std::string& text) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected one containing: " << text;
-  } catch (const DataFormatException& e) {
-    EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
-  }
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExceptionText.h"
+
 #include <bitset>
 #include <functional>
 #include <memory>
@@ -32,14 +34,6 @@ uint32_t boundVersionOf(RawNanoSliceHeader& header) {
   return bound;
 }
 
-void expectThrowsWith(const std::function<void()>& f, const std::string& text) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected one containing: " << text;
-  } catch (const DataFormatException& e) {
-    EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
-  }
-}
 
 NanoSlice parameters(uint32_t version) {
   NanoSlice p = {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionText.h"
 #include "PipeFixture.h"
 #include "RawRecords/DataFormatException.h"
 #include "RawRecords/RawField.h"
@@ -17,14 +18,6 @@ using sample::SampleRecord;
 
 namespace {
 
-std::string messageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DataFormatException& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -53,7 +46,7 @@ TEST(RecordBaseFields, SettersCutToFieldAndKeepNeighbours) {
 
 TEST(RecordBaseDispatch, LackingOperationThrowsWithVersion) {
   SampleRecord v0(0);
-  const std::string text = messageOf([&] { v0.getStatus(); });
+  const std::string text = exceptionText([&] { v0.getStatus(); });
   EXPECT_EQ(text.rfind("\nFunction getStatus  is Not allowed for version 0.\n"
                        " DataFormatException generated.\n    Stack trace:\n", 0), 0u)
       << text;
@@ -62,7 +55,7 @@ TEST(RecordBaseDispatch, LackingOperationThrowsWithVersion) {
 }
 
 TEST(RecordBaseDispatch, VersionAboveMaximumThrows) {
-  const std::string text = messageOf([] { SampleRecord r(2); });
+  const std::string text = exceptionText([] { SampleRecord r(2); });
   EXPECT_NE(text.find("The version of the DataFormat is too high! The version is 2. "
                       "Whereas the maximum version allowed is 1\n DataFormatException generated"
                       " in function"),
@@ -75,7 +68,7 @@ TEST(RecordBaseDispatch, VersionAboveMaximumThrows) {
 TEST(RecordBaseDispatch, CopyOfUnknownVersionThrows) {
   SampleRecord unknown(-1);
   SampleRecord target(0);
-  const std::string text = messageOf([&] { target.copy(unknown); });
+  const std::string text = exceptionText([&] { target.copy(unknown); });
   EXPECT_NE(text.find("The version is -1. Whereas the maximum version allowed is 1"),
             std::string::npos);
 }
