@@ -18,3 +18,6 @@ trap 'rm -rf "$work"' EXIT
 
 echo "== timing marker: build, write, read back, print"
 install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
+
+echo "== database: a throwaway server with the installed tables; write, read back, print one row"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- install/bin/db_roundtrip

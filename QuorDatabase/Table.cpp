@@ -231,9 +231,12 @@ bool Table::WriteToDB(bool updateChanged) {
   std::vector<Row*> written;
   std::vector<std::string> keyNames;
   for (int i : fPKeyIndex) keyNames.push_back(fCol[i].Name());
+  bool hasAutoIncr = false;
+  for (const Column& c : fCol) hasAutoIncr = hasAutoIncr || c.Type() == "autoincr";
+  const ExecStatusType insertStatus = hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
   for (Row& row : fRow) {
     if (!row.fInDB) {
-      PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), {&row}, true), PGRES_TUPLES_OK, "Table::WriteToDB");
+      PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), {&row}, true), insertStatus, "Table::WriteToDB");
       if (!result) return false;
       // The server's values of autoincr columns, so the row can be updated by its key later.
       for (int f = 0; f < PQnfields(result.get()) && PQntuples(result.get()) == 1; ++f)

@@ -63,11 +63,17 @@ TEST_F(SampleDb, UpdateByOriginalKeyOnlyWhenChanged) {
   EXPECT_EQ(db->Query("SELECT n FROM sample WHERE name = 'Bravo'"), "7");
 }
 
-TEST_F(SampleDb, UpdateWithoutPrimaryKeyFails) {
+TEST_F(SampleDb, WithoutPrimaryKeyInsertsButCannotUpdate) {
   db->MakeTable("NoKey.xml");
-  db->Query("INSERT INTO nokey VALUES (1, 'a')");
   auto t = db->Open("NoKey.xml");
+  std::unique_ptr<Row> row(t->NewRow());
+  row->Set("a", 1);
+  row->Set("b", std::string("a"));
+  t->AddRow(row.get());
+  ASSERT_TRUE(t->WriteToDB(true));  // inserting needs no key
+  t->Clear();
   ASSERT_TRUE(t->LoadFromDB());
+  ASSERT_EQ(t->NRow(), 1);
   ASSERT_TRUE(t->GetRow(0)->Update("b", std::string("b")));
   testing::internal::CaptureStderr();
   EXPECT_FALSE(t->WriteToDB(true));
