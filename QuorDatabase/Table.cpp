@@ -1,5 +1,6 @@
 #include "QuorDatabase/Table.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <boost/algorithm/string/case_conv.hpp>
@@ -268,7 +269,9 @@ bool Table::BulkInsertInDB(int rowsPerInsert) {
     if (!row.fInDB) pending.push_back(&row);
   if (pending.empty()) return true;
   if (!GetConnection()) return false;
-  const size_t batch = rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : 1;
+  // The protocol allows at most 65535 parameters in one statement.
+  const size_t maxRows = std::max<size_t>(1, 65535 / std::max(1, NCol()));
+  const size_t batch = std::min(maxRows, rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : size_t(1));
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
   for (size_t first = 0; first < pending.size(); first += batch) {

@@ -16,6 +16,7 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -184,6 +185,8 @@ dBTable TableDefinitionParser::Parse(const std::string& path) {
     fail(path, toUtf8(e.getMessage()));
   } catch (const xc::SAXException& e) {
     fail(path, toUtf8(e.getMessage()));
+  } catch (const xc::OutOfMemoryException&) {
+    fail(path, "out of memory while parsing");
   }
   return table;
 }

@@ -32,6 +32,15 @@ const char kUsage[] =
     "\t -f (--file) [XML table def. file, REQUIRED]\n";
 const char kUnrecognized[] = "Unrecognized argument.";
 const char kNoConnection[] = "Could not connect to the database.  Exiting...";
+const char kNoValue[] = "No value set for ";           // + variable
+const char kNoValueEnd[] = ".  Aborting.";
+const char kExists[] = " already exists in the database.";  // after the table name
+const char kCreating[] = "Creating dB table ";          // + table name
+const char kCreatingEnd[] = " in  database.";
+const char kExecuting[] = "Table::tablemake: Executing PGSQL command: ";
+const char kUnknownType[] = "tablemake: Unknown column type \"";  // + type
+const char kUnknownTypeEnd[] = "\".  Aborting...";
+const char kFailed[] = " failed: ";  // after the statement
 
 struct Settings {
   std::string host, name, port, user, file, detector;
@@ -107,7 +116,7 @@ bool run(Table& table, const std::string& statement) {
   const bool ran = table.ExecuteSQL(statement, raw);
   PGresultPtr result(raw);
   if (ran && PQresultStatus(result.get()) == PGRES_COMMAND_OK) return true;
-  std::cerr << statement << " failed: ";
+  std::cerr << statement << kFailed;
   table.PrintPQErrorMsg();
   return false;
 }
@@ -131,11 +140,11 @@ int makeTable(const Settings& settings) {
     return kExitFailed;
   }
   if (table->ExistsInDB()) {
-    std::cerr << table->Name() << " already exists in the database." << std::endl;
+    std::cerr << table->Name() << kExists << std::endl;
     table->CloseConnection();
     return kExitOk;
   }
-  std::cerr << "Creating dB table " << table->Name() << " in  database." << std::endl;
+  std::cerr << kCreating << table->Name() << kCreatingEnd << std::endl;
   const std::string qualified = table->Schema() + "." + table->Name();
   if (!run(*table, "SET ROLE quor_admin")) {
     table->CloseConnection();
@@ -143,11 +152,11 @@ int makeTable(const Settings& settings) {
   }
   std::string statement, badType;
   if (!createStatement(*table, statement, badType)) {
-    std::cerr << "tablemake: Unknown column type \"" << badType << "\".  Aborting..." << std::endl;
+    std::cerr << kUnknownType << badType << kUnknownTypeEnd << std::endl;
     table->CloseConnection();
     return kExitUnknownType;
   }
-  std::cerr << "Table::tablemake: Executing PGSQL command: " << std::endl << "\t" << statement << std::endl;
+  std::cerr << kExecuting << std::endl << "\t" << statement << std::endl;
   const std::string statements[] = {statement, "GRANT SELECT ON TABLE " + qualified + " TO public",
                                     "GRANT ALL ON TABLE " + qualified + " TO quor_writer"};
   for (const std::string& s : statements) {
@@ -207,7 +216,7 @@ int main(int argc, char** argv) {
       if (value) *f.setting = value;
     }
     if (f.setting->empty()) {
-      std::cerr << "No value set for " << f.variable << ".  Aborting." << std::endl;
+      std::cerr << kNoValue << f.variable << kNoValueEnd << std::endl;
       return kExitFailed;
     }
   }

@@ -186,3 +186,10 @@ TEST_F(SampleDb, VerbosityPrintsStatementsAndValuesNotConnection) {
   EXPECT_NE(printed.find("'alpha'"), std::string::npos);
   EXPECT_EQ(printed.find("host"), std::string::npos);
 }
+
+TEST_F(SampleDb, HugeBatchStaysWithinTheParameterLimit) {
+  // 10000 rows of 7 written columns would need 70000 parameters in one INSERT.
+  for (int i = 0; i < 10000; ++i) addRow(*table, 200, "many");
+  ASSERT_TRUE(table->BulkInsertInDB(20000));
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 200"), "10000");
+}
