@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the suite in Debug with AddressSanitizer and UBSan, runs every test,
-# then builds the benchmarks in Release and runs each briefly as a smoke test.
+# Builds the suite in Debug with AddressSanitizer and UBSan, runs every test
+# (through scripts/with-db, so the database tests have a server holding every
+# shipped table), then builds the benchmarks in Release and runs each briefly
+# as a smoke test.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -14,7 +16,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQUOR_SANITIZE=ON -DQUOR_BUILD_TESTS=ON -DQUOR_BUILD_BENCH=OFF
 cmake --build build/debug -j "$jobs"
-(cd build/debug && ctest --output-on-failure -j "$jobs" --timeout 300)
+scripts/with-db -t build/debug/dbtools/tablemake -d . -- \
+  bash -c 'cd build/debug && ctest --output-on-failure -j "$1" --timeout 300' ctest "$jobs"
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=ON

@@ -1,0 +1,111 @@
+#ifndef QUORDATABASE_COLUMN_H
+#define QUORDATABASE_COLUMN_H
+
+#include <iostream>
+#include <string>
+
+#include <boost/lexical_cast.hpp>
+
+namespace quor {
+namespace database {
+
+// One value of a table column, kept as text and converted on access.
+// A fresh column is NULL with an empty text.
+class Column {
+public:
+  Column() = default;
+  Column(const std::string& name, const std::string& type, bool canBeNull, int tolType = 0,
+         float tolerance = 0.0f)
+      : fCanBeNull(canBeNull), fTolType(tolType), fTolerance(tolerance), fType(type), fName(name) {}
+
+  std::string Name() const { return fName; }
+  std::string Type() const { return fType; }
+  bool IsNull() const { return fIsNull; }
+  bool Modified() const { return fModified; }
+  bool CanBeNull() const { return fCanBeNull; }
+  int TolType() const { return fTolType; }
+  float Tolerance() const { return fTolerance; }
+
+  template <class T>
+  bool Get(T& val) const {
+    if (fIsNull) return false;
+    try {
+      val = boost::lexical_cast<T>(fValue);
+      return true;
+    } catch (const boost::bad_lexical_cast&) {
+      std::cerr << "Column::Get(): Bad_lexical_cast! Value = " << fValue << std::endl;
+      return false;
+    }
+  }
+
+  template <class T>
+  bool Set(const T& val, bool ignoreAutoIncr = false) {
+    if (!ignoreAutoIncr && fType == "autoincr") {
+      std::cerr << "Cannot set a column of type \"autoincr\"!" << std::endl;
+      return false;
+    }
+    std::string text;
+    try {
+      text = boost::lexical_cast<std::string>(val);
+    } catch (const boost::bad_lexical_cast&) {
+      std::cerr << "Column::Set(): Bad lexical cast! Value = " << val << std::endl;
+      return false;
+    }
+    return StoreText(text);
+  }
+
+  template <class T>
+  bool Update(const T& val) {
+    const bool stored = Set(val, false);
+    if (stored) fModified = true;
+    return stored;
+  }
+
+  // Layer use: a value as the server or a table file gives it. NULL is
+  // kept as NULL, any text (empty or "NULL" included) as that text, except
+  // that bool columns keep the "1"/"0" form of Set.
+  void Assign(const std::string& text, bool isNull) {
+    if (isNull) {
+      fIsNull = true;
+      fValue.clear();
+    } else if (fType == "bool") {
+      StoreText(text);
+    } else {
+      fIsNull = false;
+      fValue = text;
+    }
+  }
+
+  // Layer use: the value was written to the server.
+  void ClearModified() { fModified = false; }
+
+private:
+  bool StoreText(const std::string& text) {
+    if (fType == "bool") {
+      static const char* const kTrue[] = {"TRUE", "t", "true", "y", "yes", "1", "on"};
+      fIsNull = false;
+      fValue = "0";
+      for (const char* t : kTrue)
+        if (text == t) fValue = "1";
+      return true;
+    }
+    if (text.empty()) return false;
+    fIsNull = (text == "NULL");
+    fValue = text;
+    return true;
+  }
+
+  bool fCanBeNull = true;
+  bool fIsNull = true;
+  bool fModified = false;
+  int fTolType = 0;
+  float fTolerance = 0.0f;
+  std::string fType;
+  std::string fName;
+  std::string fValue;
+};
+
+}  // namespace database
+}  // namespace quor
+
+#endif

@@ -1,0 +1,155 @@
+#include "QuorDatabase/DelimitedFile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quor {
+namespace database {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool DelimitedFile::ReadCSV(const std::string& path, Records& records, std::string& error) {
+  std::string text;
+  return readFile(path, text, error) && ParseCSV(text, records, error);
+}
+
+bool DelimitedFile::ReadSSV(const std::string& path, Records& records, std::string& error) {
+  std::string text;
+  return readFile(path, text, error) && ParseSSV(text, records, error);
+}
+
+bool DelimitedFile::ParseCSV(const std::string& text, Records& records, std::string& error) {
+  std::vector<Field> fields;
+  std::string field;
+  bool inQuotes = false, quoted = false;
+  int line = 1;
+  auto endField = [&] {
+    fields.emplace_back(field, !quoted && field.empty());
+    field.clear();
+    quoted = false;
+  };
+  auto endRecord = [&] {
+    endField();
+    // An empty line carries no record.
+    if (!(fields.size() == 1 && fields[0].second)) records.push_back(fields);
+    fields.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inQuotes) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        inQuotes = false;
+      }
+      continue;
+    }
+    if (c == ',') {
+      endField();
+    } else if (c == '\n') {
+      endRecord();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      // the line end follows
+    } else if (quoted) {
+      error = "text after a closing quote on line " + std::to_string(line);
+      return false;
+    } else if (c == '"') {
+      if (!field.empty()) {
+        error = "a quote inside an unquoted field on line " + std::to_string(line);
+        return false;
+      }
+      inQuotes = quoted = true;
+    } else {
+      field += c;
+    }
+  }
+  if (inQuotes) {
+    error = "a quoted field is not closed at the end of the file";
+    return false;
+  }
+  if (!field.empty() || quoted || !fields.empty()) endRecord();
+  return true;
+}
+
+bool DelimitedFile::ParseSSV(const std::string& text, Records& records, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<Field> fields;
+    size_t i = 0;
+    while (true) {
+      while (i < line.size() && isBlank(line[i])) ++i;
+      if (i == line.size()) break;
+      std::string value;
+      if (line[i] == '"') {
+        bool closed = false;
+        for (++i; i < line.size(); ++i) {
+          if (line[i] != '"') {
+            value += line[i];
+          } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            value += '"';
+            ++i;
+          } else {
+            closed = true;
+            ++i;
+            break;
+          }
+        }
+        if (!closed || (i < line.size() && !isBlank(line[i]))) {
+          error = "a bad quoted field on line " + std::to_string(number);
+          return false;
+        }
+        fields.emplace_back(value, false);
+      } else {
+        while (i < line.size() && !isBlank(line[i])) {
+          if (line[i] == '"') {
+            error = "a quote inside an unquoted field on line " + std::to_string(number);
+            return false;
+          }
+          value += line[i++];
+        }
+        const bool null = value == "\\N";
+        fields.emplace_back(null ? std::string() : value, null);
+      }
+    }
+    if (!fields.empty()) records.push_back(fields);
+  }
+  return true;
+}
+
+std::string DelimitedFile::CSVField(const std::string& text, bool null) {
+  if (null) return "";
+  if (!text.empty() && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace database
+}  // namespace quor

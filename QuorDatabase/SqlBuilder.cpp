@@ -1,0 +1,103 @@
+#include "QuorDatabase/SqlBuilder.h"
+
+#include <boost/algorithm/string/join.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+
+namespace quor {
+namespace database {
+
+std::string Statement::Bind(const std::string& value, bool null) {
+  values.push_back(value);
+  isNull.push_back(null);
+  return "$" + std::to_string(values.size());
+}
+
+std::string Statement::ValueOf(const Column& c) {
+  std::string text;
+  c.Get(text);
+  return text;
+}
+
+bool SqlBuilder::IsTextType(const std::string& type) {
+  return type == "string" || type == "text" || boost::starts_with(type, "varchar");
+}
+
+std::string SqlBuilder::Expression(const Column& c) {
+  return IsTextType(c.Type()) ? c.Name() + " COLLATE \"C\"" : c.Name();
+}
+
+Statement SqlBuilder::Select(const std::string& table, const Selection& s) {
+  Statement st;
+  std::vector<std::string> names, distinct, conditions, order;
+  for (const Column& c : *s.columns) names.push_back(c.Name());
+  for (const Column* c : s.distinct) distinct.push_back(Expression(*c));
+
+  for (size_t i = 0; i < s.rangeStart->size(); ++i) {
+    const Column& lo = (*s.rangeStart)[i];
+    const Column& hi = (*s.rangeEnd)[i];
+    const std::string e = Expression(lo);
+    if (lo.IsNull() && hi.IsNull()) {
+      conditions.push_back(lo.Name() + " IS NULL");
+      continue;
+    }
+    if (!lo.IsNull()) conditions.push_back(e + " >= " + st.Bind(lo));
+    if (!hi.IsNull()) conditions.push_back(e + " <= " + st.Bind(hi));
+  }
+  if (!s.validitySQL.empty()) conditions.push_back("(" + s.validitySQL + ")");
+
+  // DISTINCT ON needs ORDER BY to begin with the very same expressions.
+  order = distinct;
+  for (const Column* c : s.order) order.push_back(Expression(*c) + (s.descending ? " DESC" : ""));
+
+  st.text = "SELECT ";
+  if (!distinct.empty()) st.text += "DISTINCT ON (" + boost::algorithm::join(distinct, ", ") + ") ";
+  st.text += boost::algorithm::join(names, ", ") + " FROM " + table;
+  if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
+  if (!order.empty()) st.text += " ORDER BY " + boost::algorithm::join(order, ", ");
+  if (s.limit > 0) st.text += " LIMIT " + std::to_string(s.limit);
+  if (s.offset > 0) st.text += " OFFSET " + std::to_string(s.offset);
+  return st;
+}
+
+Statement SqlBuilder::Insert(const std::string& table, const std::vector<const Row*>& rows,
+                             bool returnAutoIncr) {
+  Statement st;
+  std::vector<std::string> names, autoincr, tuples;
+  const Row& first = *rows.front();
+  for (int i = 0; i < first.NCol(); ++i) {
+    const Column& c = first.Col(i);
+    (c.Type() == "autoincr" ? autoincr : names).push_back(c.Name());
+  }
+  for (const Row* row : rows) {
+    std::vector<std::string> placeholders;
+    for (int i = 0; i < row->NCol(); ++i)
+      if (row->Col(i).Type() != "autoincr") placeholders.push_back(st.Bind(row->Col(i)));
+    if (placeholders.empty()) placeholders.push_back("DEFAULT");
+    tuples.push_back("(" + boost::algorithm::join(placeholders, ", ") + ")");
+  }
+  // A table of autoincr columns only still needs one column to name.
+  if (names.empty()) names.push_back(autoincr.front());
+  st.text = "INSERT INTO " + table + " (" + boost::algorithm::join(names, ", ") + ") VALUES " +
+            boost::algorithm::join(tuples, ", ");
+  if (returnAutoIncr && !autoincr.empty()) st.text += " RETURNING " + boost::algorithm::join(autoincr, ", ");
+  return st;
+}
+
+Statement SqlBuilder::Update(const std::string& table, const Row& row,
+                             const std::vector<std::string>& keyColumns,
+                             const std::vector<std::string>& keyValues) {
+  Statement st;
+  std::vector<std::string> assignments, conditions;
+  for (int i = 0; i < row.NCol(); ++i) {
+    const Column& c = row.Col(i);
+    if (c.Modified()) assignments.push_back(c.Name() + " = " + st.Bind(c));
+  }
+  for (size_t i = 0; i < keyColumns.size(); ++i)
+    conditions.push_back(keyColumns[i] + " = " + st.Bind(keyValues[i]));
+  st.text = "UPDATE " + table + " SET " + boost::algorithm::join(assignments, ", ") + " WHERE " +
+            boost::algorithm::join(conditions, " AND ");
+  return st;
+}
+
+}  // namespace database
+}  // namespace quor

@@ -1,0 +1,422 @@
+#include "QuorDatabase/Table.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+
+#include "DaqKit/EnvVarCache.h"
+#include "QuorDAQConventions/DetInfo.h"
+#include "QuorDatabase/DefinitionLocator.h"
+#include "QuorDatabase/DelimitedFile.h"
+#include "QuorDatabase/SqlBuilder.h"
+#include "QuorDatabase/Transaction.h"
+
+namespace quor {
+namespace database {
+
+namespace {
+
+// Every connection reads and writes times as UTC ISO texts, and takes
+// backslashes in literals as they stand (QuoteLiteral relies on it).
+const char kConnectionOptions[] = "-c DateStyle=ISO -c TimeZone=UTC -c standard_conforming_strings=on";
+
+std::string lower(const std::string& text) { return boost::algorithm::to_lower_copy(text); }
+
+}  // namespace
+
+Table::Table(const std::string& path) { Init(path); }
+
+Table::Table(const char* path) { Init(path ? std::string(path) : std::string()); }
+
+Table::~Table() = default;
+
+void Table::Init(const std::string& path) {
+  fTable = std::make_unique<dBTable>(dBTable::FromFile(DefinitionLocator::Locate(path)));
+  fSchema = fTable->schemaName();
+  for (const std::string& name : fTable->getColumnOrder()) {
+    const dBColumn_t& def = *fTable->getColumn(name);
+    fCol.emplace_back(def.getName(), def.getType(), def.canBeNull(), def.getTolType(), def.getTolerance());
+  }
+  const dBRow_t& key = fTable->getDBPKey();
+  for (int k = 0; k < key.getDBColCount(); ++k) {
+    for (int i = 0; i < NCol(); ++i) {
+      if (boost::iequals(fCol[i].Name(), key.getDBCol(k).getName())) {
+        fPKeyList.push_back(&fCol[i]);
+        fPKeyIndex.push_back(i);
+      }
+    }
+  }
+}
+
+Column* Table::GetCol(const std::string& cname) {
+  for (Column& c : fCol)
+    if (boost::iequals(c.Name(), cname)) return &c;
+  return nullptr;
+}
+
+std::vector<std::string> Table::GetColNames() const {
+  std::vector<std::string> names;
+  for (const Column& c : fCol) names.push_back(c.Name());
+  return names;
+}
+
+void Table::SetDBInfo(std::string name, std::string host, std::string port, std::string user) {
+  fDBName = name;
+  fDBHost = host;
+  fDBPort = port;
+  fUser = user;
+}
+
+bool Table::SetDetector(std::string name) {
+  if (!quordaq::cnv::DetInfo::DetNameOk(name)) return false;
+  fDetector = name;
+  return true;
+}
+
+bool Table::SetDetector(int id) {
+  if (!quordaq::cnv::DetInfo::DetIdOk(id)) return false;
+  fDetector = quordaq::cnv::DetInfo::GetName(id);
+  return true;
+}
+
+bool Table::AddDistinctColumn(const std::string& cname) {
+  Column* c = GetCol(cname);
+  if (!c) return false;
+  fDistinctCol.push_back(c);
+  fValidityChanged = true;
+  return true;
+}
+
+bool Table::AddOrderColumn(const std::string& cname) {
+  Column* c = GetCol(cname);
+  if (!c) return false;
+  fOrderCol.push_back(c);
+  fValidityChanged = true;
+  return true;
+}
+
+// A setter wins; then, unless ignored, the environment variable.
+std::string Table::Setting(const std::string& set, const char* variable) const {
+  if (!set.empty()) return set;
+  if (fIgnoreEnvVar) return "";
+  return quordaq::EnvVarCache::getInstance().getEnvVar(variable);
+}
+
+bool Table::GetConnection() {
+  if (fConnection && PQstatus(fConnection.get()) == CONNECTION_OK) return true;
+  fConnection.reset();
+  std::string name = Setting(fDBName, "QUORDBNAME");
+  if (name.empty() && !fDetector.empty()) name = "quor_" + lower(fDetector);
+  const std::string settings[][2] = {{"dbname", name},
+                                     {"host", Setting(fDBHost, "QUORDBHOST")},
+                                     {"port", Setting(fDBPort, "QUORDBPORT")},
+                                     {"user", Setting(fUser, "QUORDBUSER")},
+                                     {"options", kConnectionOptions}};
+  std::vector<const char*> keys, values;
+  for (const auto& s : settings) {
+    if (s[1].empty()) continue;  // libpq's own default
+    keys.push_back(s[0].c_str());
+    values.push_back(s[1].c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  // expand_dbname 0: a database name is only a name, never a connection string.
+  PGconnPtr connection(PQconnectdbParams(keys.data(), values.data(), 0));
+  if (!connection || PQstatus(connection.get()) != CONNECTION_OK) {
+    if (fVerbosity > 0 && connection) std::cerr << PQerrorMessage(connection.get());
+    return false;
+  }
+  fConnection = std::move(connection);
+  return true;
+}
+
+void Table::CloseConnection() { fConnection.reset(); }
+
+bool Table::ExistsInDB() {
+  if (!GetConnection()) return false;
+  Statement st;
+  st.text = "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname = " + st.Bind(lower(fSchema)) + " AND c.relname = " + st.Bind(lower(Name()));
+  PGresultPtr result = Run(st, PGRES_TUPLES_OK, "Table::ExistsInDB");
+  return result && PQntuples(result.get()) > 0;
+}
+
+PGresultPtr Table::Run(const Statement& st, ExecStatusType expected, const char* caller) {
+  if (fVerbosity > 0) {
+    std::cout << caller << ": " << st.text << std::endl;
+    for (size_t i = 0; i < st.values.size(); ++i)
+      std::cout << "  $" << i + 1 << " = " << (st.isNull[i] ? "NULL" : "'" + st.values[i] + "'") << std::endl;
+  }
+  std::vector<const char*> values;
+  for (size_t i = 0; i < st.values.size(); ++i) values.push_back(st.isNull[i] ? nullptr : st.values[i].c_str());
+  PGresultPtr result(PQexecParams(fConnection.get(), st.text.c_str(), static_cast<int>(values.size()), nullptr,
+                                  values.data(), nullptr, nullptr, 0));
+  if (!result || PQresultStatus(result.get()) != expected) {
+    std::cerr << caller << ": " << PQerrorMessage(fConnection.get());
+    return PGresultPtr();
+  }
+  return result;
+}
+
+bool Table::RunChecked(const Statement& st, ExecStatusType expected, const char* caller) {
+  return Run(st, expected, caller) != nullptr;
+}
+
+bool Table::LoadFromDB() {
+  if (!GetConnection()) return false;
+  SqlBuilder::Selection s{&fCol, &fValidityStart, &fValidityEnd, fValiditySQL,
+                          {fDistinctCol.begin(), fDistinctCol.end()},
+                          {fOrderCol.begin(), fOrderCol.end()},
+                          fDescOrder, fSelectLimit, fSelectOffset};
+  PGresultPtr result = Run(SqlBuilder::Select(Qualified(), s), PGRES_TUPLES_OK, "Table::LoadFromDB");
+  if (!result) return false;
+  const int nrows = PQntuples(result.get());
+  const int ncols = PQnfields(result.get());
+  for (int r = 0; r < nrows; ++r) {
+    Row row(fCol);
+    for (int c = 0; c < ncols && c < NCol(); ++c)
+      row.fCol[c].Assign(PQgetvalue(result.get(), r, c), PQgetisnull(result.get(), r, c));
+    MarkStored(row);
+    fRow.push_back(std::move(row));
+  }
+  fValidityChanged = false;
+  return true;
+}
+
+Row* Table::GetRow(int i) {
+  if (i < 0 || i >= NRow()) return nullptr;
+  return &fRow[i];
+}
+
+std::vector<std::string> Table::KeyValues(const Row& row) const {
+  std::vector<std::string> values;
+  for (int i : fPKeyIndex) values.push_back(Statement::ValueOf(row.fCol[i]));
+  return values;
+}
+
+Row* Table::GetRowByPKey(const std::vector<std::string>& keyValues) {
+  if (fPKeyIndex.empty() || keyValues.size() != fPKeyIndex.size()) return nullptr;
+  for (Row& row : fRow) {
+    bool match = true;
+    for (size_t k = 0; k < fPKeyIndex.size() && match; ++k) {
+      const Column& c = row.fCol[fPKeyIndex[k]];
+      match = !c.IsNull() && Statement::ValueOf(c) == keyValues[k];
+    }
+    if (match) return &row;
+  }
+  return nullptr;
+}
+
+bool Table::AddRow(const Row* row) {
+  if (!row || row->NCol() != NCol()) return false;
+  Row copy(*row);
+  copy.fInDB = false;
+  copy.fKeyInDB.clear();
+  fRow.push_back(std::move(copy));
+  return true;
+}
+
+void Table::MarkStored(Row& row) const {
+  row.fInDB = true;
+  row.fKeyInDB = KeyValues(row);
+  row.fNModified = 0;
+  for (Column& c : row.fCol) c.ClearModified();
+}
+
+bool Table::WriteToDB(bool updateChanged) {
+  if (!GetConnection()) return false;
+  Transaction tx(fConnection.get());
+  if (!tx.ok()) return false;
+  std::vector<Row*> written;
+  std::vector<std::string> keyNames;
+  for (int i : fPKeyIndex) keyNames.push_back(fCol[i].Name());
+  bool hasAutoIncr = false;
+  for (const Column& c : fCol) hasAutoIncr = hasAutoIncr || c.Type() == "autoincr";
+  const ExecStatusType insertStatus = hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
+  for (Row& row : fRow) {
+    if (!row.fInDB) {
+      PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), {&row}, true), insertStatus, "Table::WriteToDB");
+      if (!result) return false;
+      // The server's values of autoincr columns, so the row can be updated by its key later.
+      for (int f = 0; f < PQnfields(result.get()) && PQntuples(result.get()) == 1; ++f)
+        if (Column* c = row.Col(std::string(PQfname(result.get(), f))))
+          c->Assign(PQgetvalue(result.get(), 0, f), PQgetisnull(result.get(), 0, f));
+      written.push_back(&row);
+    } else if (updateChanged && row.fNModified > 0) {
+      bool anyModified = false;
+      for (const Column& c : row.fCol) anyModified = anyModified || c.Modified();
+      if (!anyModified) continue;  // only refused updates: nothing to send
+      if (keyNames.empty()) {
+        std::cerr << "Table::WriteToDB: " << Name() << " has no primary key to update a row by" << std::endl;
+        return false;
+      }
+      if (!RunChecked(SqlBuilder::Update(Qualified(), row, keyNames, row.fKeyInDB), PGRES_COMMAND_OK,
+                      "Table::WriteToDB"))
+        return false;
+      written.push_back(&row);
+    }
+  }
+  if (!tx.commit()) return false;
+  for (Row* row : written) MarkStored(*row);
+  return true;
+}
+
+bool Table::BulkInsertInDB(int rowsPerInsert) {
+  std::vector<Row*> pending;
+  for (Row& row : fRow)
+    if (!row.fInDB) pending.push_back(&row);
+  if (pending.empty()) return true;
+  if (!GetConnection()) return false;
+  // The protocol allows at most 65535 parameters in one statement.
+  const size_t maxRows = std::max<size_t>(1, 65535 / std::max(1, NCol()));
+  const size_t batch = std::min(maxRows, rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : size_t(1));
+  Transaction tx(fConnection.get());
+  if (!tx.ok()) return false;
+  for (size_t first = 0; first < pending.size(); first += batch) {
+    std::vector<const Row*> rows(pending.begin() + first, pending.begin() + std::min(pending.size(), first + batch));
+    if (!RunChecked(SqlBuilder::Insert(Qualified(), rows, false), PGRES_COMMAND_OK, "Table::BulkInsertInDB"))
+      return false;
+  }
+  if (!tx.commit()) return false;
+  for (Row* row : pending) MarkStored(*row);
+  return true;
+}
+
+bool Table::ExecuteSQL(const std::string& sql, PGresult*& result) {
+  return ExecuteSQL(sql, {}, result);
+}
+
+bool Table::ExecuteSQL(const std::string& sql, const std::vector<std::string>& params, PGresult*& result) {
+  result = nullptr;
+  if (!GetConnection()) return false;
+  Statement st;
+  st.text = sql;
+  for (const std::string& p : params) st.Bind(p);
+  if (fVerbosity > 0) {
+    std::cout << "Table::ExecuteSQL: " << st.text << std::endl;
+    for (size_t i = 0; i < st.values.size(); ++i)
+      std::cout << "  $" << i + 1 << " = '" << st.values[i] << "'" << std::endl;
+  }
+  std::vector<const char*> values;
+  for (const std::string& v : st.values) values.push_back(v.c_str());
+  result = values.empty() ? PQexec(fConnection.get(), sql.c_str())
+                          : PQexecParams(fConnection.get(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                         values.data(), nullptr, nullptr, 0);
+  if (!result) return false;
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+bool Table::GetCurrSeqVal(const std::string& col, long& value) {
+  if (!GetConnection()) return false;
+  Statement st;
+  // pg_get_serial_sequence folds the table name but takes the column as written.
+  st.text = "SELECT currval(pg_get_serial_sequence(" + st.Bind(Qualified()) + ", " + st.Bind(lower(col)) + "))";
+  PGresultPtr result = Run(st, PGRES_TUPLES_OK, "Table::GetCurrSeqVal");
+  if (!result || PQntuples(result.get()) != 1 || PQgetisnull(result.get(), 0, 0)) return false;
+  try {
+    value = boost::lexical_cast<long>(PQgetvalue(result.get(), 0, 0));
+  } catch (const boost::bad_lexical_cast&) {
+    return false;
+  }
+  return true;
+}
+
+std::string Table::QuoteLiteral(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
+
+bool Table::LoadFromCSV(const std::string& path, bool verbose) {
+  DelimitedFile::Records records;
+  std::string error;
+  if (!DelimitedFile::ReadCSV(path, records, error)) {
+    std::cerr << "Table::LoadFromCSV: " << path << ": " << error << std::endl;
+    return false;
+  }
+  const int before = NRow();
+  if (!AddFileRows(path, records)) return false;
+  if (verbose) std::cout << "Table::LoadFromCSV: " << NRow() - before << " rows from " << path << std::endl;
+  return true;
+}
+
+bool Table::LoadFromSSV(const std::string& path, bool verbose) {
+  DelimitedFile::Records records;
+  std::string error;
+  if (!DelimitedFile::ReadSSV(path, records, error)) {
+    std::cerr << "Table::LoadFromSSV: " << path << ": " << error << std::endl;
+    return false;
+  }
+  const int before = NRow();
+  if (!AddFileRows(path, records)) return false;
+  if (verbose) std::cout << "Table::LoadFromSSV: " << NRow() - before << " rows from " << path << std::endl;
+  return true;
+}
+
+// All rows or none: every record is checked before the first is added.
+bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& records) {
+  if (records.empty()) {
+    std::cerr << "Table: " << path << ": no header line" << std::endl;
+    return false;
+  }
+  std::vector<int> index;
+  for (const auto& field : records[0]) {
+    int found = -1;
+    for (int i = 0; i < NCol(); ++i)
+      if (!field.second && boost::iequals(fCol[i].Name(), field.first)) found = i;
+    if (found < 0) {
+      std::cerr << "Table: " << path << ": unknown column \"" << field.first << "\"" << std::endl;
+      return false;
+    }
+    index.push_back(found);
+  }
+  std::vector<Row> rows;
+  for (size_t r = 1; r < records.size(); ++r) {
+    if (records[r].size() != index.size()) {
+      std::cerr << "Table: " << path << ": record " << r << " has " << records[r].size() << " fields, the header "
+                << index.size() << std::endl;
+      return false;
+    }
+    Row row(fCol);
+    for (size_t f = 0; f < index.size(); ++f) {
+      Column& c = row.fCol[index[f]];
+      if (c.Type() != "autoincr") c.Assign(records[r][f].first, records[r][f].second);
+    }
+    rows.push_back(std::move(row));
+  }
+  for (Row& row : rows) fRow.push_back(std::move(row));
+  return true;
+}
+
+bool Table::WriteToCSV(const std::string& path, bool verbose) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::cerr << "Table::WriteToCSV: cannot write " << path << std::endl;
+    return false;
+  }
+  for (int i = 0; i < NCol(); ++i) out << (i ? "," : "") << fCol[i].Name();
+  out << "\n";
+  for (const Row& row : fRow) {
+    for (int i = 0; i < row.NCol(); ++i) {
+      const Column& c = row.fCol[i];
+      out << (i ? "," : "") << DelimitedFile::CSVField(Statement::ValueOf(c), c.IsNull());
+    }
+    out << "\n";
+  }
+  out.close();
+  if (!out) {
+    std::cerr << "Table::WriteToCSV: cannot write " << path << std::endl;
+    return false;
+  }
+  if (verbose) std::cout << "Table::WriteToCSV: " << NRow() << " rows to " << path << std::endl;
+  return true;
+}
+
+}  // namespace database
+}  // namespace quor

@@ -1,0 +1,185 @@
+#ifndef QUORDATABASE_TABLE_H
+#define QUORDATABASE_TABLE_H
+
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "QuorDatabase/Column.h"
+#include "QuorDatabase/PgHandles.h"
+#include "QuorDatabase/Row.h"
+#include "QuorDatabase/dBTable.h"
+
+namespace quor {
+namespace database {
+
+struct Statement;
+
+// Table type of the configuration tables (stored only).
+constexpr int kDAQTable = 3;
+
+// A database table described by an XML definition: its column templates,
+// the rows it holds, its selection (ranges, distinct, order, limit) and its
+// one connection. Not copyable: it owns its connection and definition.
+class Table {
+public:
+  explicit Table(const std::string& path);
+  explicit Table(const char* path);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // ---- small accessors and selection settings
+  int NRow() const { return static_cast<int>(fRow.size()); }
+  int NCol() const { return static_cast<int>(fCol.size()); }
+  Row* NewRow() const { return new Row(fCol); }
+  Column* GetCol(const std::string& cname);
+  Column* GetCol(const char* cname) { return GetCol(std::string(cname)); }
+  Column* GetCol(int i) { return &fCol[i]; }
+  std::vector<std::string> GetColNames() const;
+
+  void Clear() {
+    fRow.clear();
+    fValidityStart.clear();
+    fValidityEnd.clear();
+    fOrderCol.clear();
+    fDistinctCol.clear();
+    fNullList.clear();
+    fValiditySQL.clear();
+    fValidityChanged = true;
+  }
+
+  void SetUser(std::string user) { fUser = user; }
+  void SetDBName(std::string name) { fDBName = name; }
+  void SetDBHost(std::string host) { fDBHost = host; }
+  void SetDBPort(std::string port) { fDBPort = port; }
+  void SetIgnoreEnvVar(bool ignore) { fIgnoreEnvVar = ignore; }
+  void SetDBInfo(std::string name, std::string host, std::string port, std::string user);
+  bool SetDetector(std::string name);
+  bool SetDetector(int id);
+  void SetTableType(int type) { fTableType = type; }
+  int TableType() const { return fTableType; }
+
+  void SetSelectLimit(int limit) { fSelectLimit = limit; }
+  void SetSelectOffset(int offset) { fSelectOffset = offset; }
+  void SetOrderDesc() { fDescOrder = true; }
+  void SetVerbosity(int level) { fVerbosity = static_cast<short>(level); }
+  // Trusted SQL text, ANDed to the ranges. Caller values in it must be
+  // escaped with QuoteLiteral.
+  void SetValiditySQL(std::string sql) {
+    fValiditySQL = sql;
+    fValidityChanged = true;
+  }
+  bool AddDistinctColumn(const std::string& cname);
+  bool AddOrderColumn(const std::string& cname);
+
+  std::string Name() const { return fTable->tableName(); }
+  std::string Schema() const { return fSchema; }
+  const dBTable& GetTableDef() const { return *fTable; }
+  bool HasPKey() const { return fTable->hasDBPKey(); }
+  int GetNPKeyCol() const { return static_cast<int>(fPKeyList.size()); }
+  Column* GetPKeyCol(int i) { return fPKeyList[i]; }
+  int GetNUnique() const { return fTable->getDBUniqueCount(); }
+  const dBRow_t* GetUniqueRow(int i) const {
+    if (!fTable->hasDBUnique() || i < 0 || i >= GetNUnique()) return nullptr;
+    return fTable->getDBUnique(i);
+  }
+  int GetNCheck() const { return fTable->getDBCheckCount(); }
+  std::string GetCheckConstraint(int i) const { return fTable->getDBCheck(i)->getConstraint(); }
+
+  void PrintPQErrorMsg() const {
+    if (fConnection) std::cerr << PQerrorMessage(fConnection.get()) << std::endl;
+  }
+
+  // Inclusive range on one column, ANDed with the others until Clear.
+  template <class T>
+  bool SetValidityRange(std::string cname, T start, T end) {
+    std::unique_ptr<Row> row(NewRow());
+    Column* col = row->Col(cname);
+    if (!col) return false;
+    if (col->Type() == "bool" && start != end) return false;
+    size_t i = 0;
+    while (i < fValidityStart.size() && fValidityStart[i].Name() != col->Name()) ++i;
+    if (i == fValidityStart.size()) {
+      fValidityStart.push_back(*col);
+      fValidityEnd.push_back(*col);
+    }
+    const bool waive = col->Type() == "autoincr";
+    fValidityStart[i].Set(start, waive);
+    fValidityEnd[i].Set(end, waive);
+    fValidityChanged = true;
+    return true;
+  }
+  template <class T>
+  bool SetValidityRange(std::string cname, T start) {
+    return SetValidityRange(cname, start, start);
+  }
+
+  // ---- connection
+  bool GetConnection();
+  bool ExistsInDB();
+  void CloseConnection();
+
+  // ---- reading and writing rows
+  bool LoadFromDB();
+  Row* GetRow(int i);
+  Row* GetRowByPKey(const std::vector<std::string>& keyValues);
+  bool AddRow(const Row* row);
+  // Inserts added rows not yet stored; with updateChanged, also updates
+  // stored rows changed through Row::Update, by their stored primary key.
+  bool WriteToDB(bool updateChanged = true);
+  bool BulkInsertInDB(int rowsPerInsert);
+
+  // ---- statements of the caller's own
+  bool ExecuteSQL(const std::string& sql, PGresult*& result);
+  bool ExecuteSQL(const std::string& sql, const std::vector<std::string>& params, PGresult*& result);
+  bool GetCurrSeqVal(const std::string& col, long& value);
+  static std::string QuoteLiteral(const std::string& text);
+
+  // ---- table files; the flag prints a summary line when true
+  bool LoadFromCSV(const std::string& path, bool verbose);
+  bool LoadFromSSV(const std::string& path, bool verbose);
+  bool WriteToCSV(const std::string& path, bool verbose);
+  bool LoadFromCSV(const char* path, bool verbose) { return LoadFromCSV(std::string(path), verbose); }
+  bool LoadFromSSV(const char* path, bool verbose) { return LoadFromSSV(std::string(path), verbose); }
+  bool WriteToCSV(const char* path, bool verbose) { return WriteToCSV(std::string(path), verbose); }
+
+private:
+  void Init(const std::string& path);
+  std::string Qualified() const { return fSchema + "." + Name(); }
+  std::string Setting(const std::string& set, const char* variable) const;
+  PGresultPtr Run(const Statement& st, ExecStatusType expected, const char* caller);
+  bool RunChecked(const Statement& st, ExecStatusType expected, const char* caller);
+  std::vector<std::string> KeyValues(const Row& row) const;
+  void MarkStored(Row& row) const;
+  bool AddFileRows(const std::string& path, const std::vector<std::vector<std::pair<std::string, bool>>>& records);
+
+  std::vector<Column> fCol;
+  std::deque<Row> fRow;  // keeps addresses of held rows across AddRow
+  std::unique_ptr<dBTable> fTable;
+  bool fIgnoreEnvVar = false;
+  bool fValidityChanged = true;
+  std::string fUser, fDBPort, fDBHost, fDBName, fSchema, fValiditySQL;
+  std::string fDetector;
+  int fTableType = 0;
+  std::vector<Column> fValidityStart, fValidityEnd;
+  std::vector<Column*> fPKeyList;
+  std::vector<int> fPKeyIndex;
+  std::vector<Column*> fDistinctCol, fOrderCol;
+  std::vector<std::pair<int, int>> fNullList;
+  short fVerbosity = 0;
+  bool fDescOrder = false;
+  int fSelectLimit = 0;
+  int fSelectOffset = 0;
+  PGconnPtr fConnection;
+};
+
+}  // namespace database
+}  // namespace quor
+
+#endif

@@ -1,0 +1,157 @@
+// Loading rows: ranges, distinct, order, limits, and the rules of reading.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "QuorDatabase/PgHandles.h"
+#include "QuorDatabase/Util.h"
+#include "QuorDatabase/test/DbFixture.h"
+
+using quor::database::PGresultPtr;
+using quor::database::Table;
+using quortest::SampleDb;
+using Names = std::vector<std::string>;
+
+TEST_F(SampleDb, SelectionCases) {
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> select;
+    Names expected;
+  } cases[] = {
+      {"inclusive range",
+       [](Table& t) { t.SetValidityRange("n", 2, 4); t.AddOrderColumn("id"); },
+       {"Bravo", "charlie", "delta"}},
+      {"ranges are ANDed",
+       [](Table& t) { t.SetValidityRange("subsyscfgid", 1L); t.SetValidityRange("n", 2, 5); t.AddOrderColumn("id"); },
+       {"Bravo", "charlie"}},
+      {"a range named in another case replaces the first",
+       [](Table& t) { t.SetValidityRange("subsysCfgId", 1L); t.SetValidityRange("subsyscfgid", 2L); t.AddOrderColumn("id"); },
+       {"delta", "Echo"}},
+      {"text range is byte-wise",
+       [](Table& t) { t.SetValidityRange<std::string>("name", "A", "Z"); t.AddOrderColumn("name"); },
+       {"Bravo", "Echo"}},
+      {"text order is byte-wise",
+       [](Table& t) { t.AddOrderColumn("name"); },
+       {"Bravo", "Echo", "alpha", "charlie", "delta", "foxtrot"}},
+      {"limit and offset",
+       [](Table& t) { t.AddOrderColumn("id"); t.SetSelectLimit(2); t.SetSelectOffset(1); },
+       {"Bravo", "charlie"}},
+      {"NULL bounds select IS NULL",
+       [](Table& t) { t.SetValidityRange<std::string>("note", "NULL"); t.AddOrderColumn("id"); },
+       {"alpha", "charlie", "Echo"}},
+      {"distinct on a text column",
+       [](Table& t) { t.AddDistinctColumn("note"); t.AddOrderColumn("id"); },
+       {"Bravo", "delta", "foxtrot", "alpha"}},
+      {"validity SQL",
+       [](Table& t) { t.SetValiditySQL("n > 4"); t.AddOrderColumn("id"); },
+       {"Echo", "foxtrot"}},
+      {"bool range",
+       [](Table& t) { t.SetValidityRange("flag", true); t.AddOrderColumn("id"); },
+       {"alpha", "charlie", "foxtrot"}},
+      {"timestamp range",
+       [](Table& t) {
+         t.SetValidityRange<std::string>("t", "2021-01-01 00:00:00", "2023-01-01 00:00:00");
+         t.AddOrderColumn("id");
+       },
+       {"Bravo", "charlie", "delta"}},
+      {"autoincr key range",
+       [](Table& t) { t.SetValidityRange("ID", 5L, 6L); t.AddOrderColumn("id"); },
+       {"Echo", "foxtrot"}},
+      // SetOrderDesc lasts past Clear, so these come last.
+      {"descending",
+       [](Table& t) { t.AddOrderColumn("n"); t.SetOrderDesc(); },
+       {"foxtrot", "Echo", "delta", "charlie", "Bravo", "alpha"}},
+      {"distinct keeps the first of each group",
+       [](Table& t) { t.AddDistinctColumn("subsyscfgid"); t.AddOrderColumn("n"); t.SetOrderDesc(); },
+       {"charlie", "Echo", "foxtrot"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table& t = *table;
+    t.Clear();
+    t.SetSelectLimit(0);
+    t.SetSelectOffset(0);
+    c.select(t);
+    ASSERT_TRUE(t.LoadFromDB());
+    EXPECT_EQ(Values(t, "name"), c.expected);
+  }
+}
+
+TEST_F(SampleDb, LoadAppendsUntilClear) {
+  table->SetValidityRange("subsyscfgid", 1L);
+  table->AddOrderColumn("id");
+  ASSERT_TRUE(table->LoadFromDB());
+  table->SetValidityRange("subsyscfgid", 2L);  // replaces the bounds
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(Values(*table, "name"), (Names{"alpha", "Bravo", "charlie", "delta", "Echo"}));
+  table->Clear();
+  EXPECT_EQ(table->NRow(), 0);
+}
+
+TEST_F(SampleDb, LimitSurvivesClear) {
+  table->SetSelectLimit(2);
+  table->Clear();
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(table->NRow(), 2);
+}
+
+TEST_F(SampleDb, BooleansReadAsOneAndZeroButRawSqlKeepsTAndF) {
+  table->AddOrderColumn("id");
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(Values(*table, "flag"), (Names{"1", "0", "1", "0", "<NULL>", "1"}));
+
+  PGresult* raw = nullptr;
+  ASSERT_TRUE(table->ExecuteSQL("SELECT flag FROM public.sample ORDER BY id", raw));
+  PGresultPtr result(raw);
+  EXPECT_STREQ(PQgetvalue(raw, 0, 0), "t");
+  EXPECT_STREQ(PQgetvalue(raw, 1, 0), "f");
+}
+
+TEST_F(SampleDb, TextRangeIsByteWiseOnAnIcuColumn) {
+  if (db->Query("SELECT count(*) FROM pg_collation WHERE collname = 'en-x-icu'") != "1")
+    GTEST_SKIP() << "the server has no ICU collations";
+  db->Query("ALTER TABLE sample ALTER COLUMN name TYPE text COLLATE \"en-x-icu\"");
+  // Under the ICU order "Bravo" < "charlie" < "delta" < "Echo"; byte-wise only capitals lie in A..Z.
+  table->SetValidityRange<std::string>("name", "A", "Z");
+  table->AddOrderColumn("name");
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(Values(*table, "name"), (Names{"Bravo", "Echo"}));
+}
+
+TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
+  db->Query("UPDATE sample SET t = '2024-05-06 07:08:09.123456' WHERE name = 'alpha'");
+  for (const char* zone : {"America/Chicago", "UTC", "Asia/Kolkata"}) {
+    SCOPED_TRACE(zone);
+    setenv("TZ", zone, 1);
+    setenv("PGTZ", zone, 1);
+    tzset();
+    auto t = db->Open("Sample.xml");
+    t->SetValidityRange<std::string>("name", "alpha");
+    ASSERT_TRUE(t->LoadFromDB());
+    ASSERT_EQ(t->NRow(), 1);
+    std::string text;
+    ASSERT_TRUE(t->GetRow(0)->Col("t")->Get(text));
+    EXPECT_EQ(text, "2024-05-06 07:08:09.123456");
+    time_t seconds = 0;
+    EXPECT_TRUE(quor::database::Util::TimeAsStringToTime_t(text, seconds));
+    EXPECT_EQ(seconds, 1714979289);
+
+    // Write-back of an untouched time keeps it whole.
+    ASSERT_TRUE(t->GetRow(0)->Update("t", text));
+    ASSERT_TRUE(t->WriteToDB(true));
+    EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE t = '2024-05-06 07:08:09.123456'"), "1");
+  }
+  unsetenv("TZ");
+  unsetenv("PGTZ");
+  tzset();
+}
+
+TEST_F(SampleDb, GetRowByPKey) {
+  ASSERT_TRUE(table->LoadFromDB());
+  ASSERT_NE(table->GetRowByPKey({"4"}), nullptr);
+  std::string name;
+  table->GetRowByPKey({"4"})->Col("name")->Get(name);
+  EXPECT_EQ(name, "delta");
+  EXPECT_EQ(table->GetRowByPKey({"99"}), nullptr);
+  EXPECT_EQ(table->GetRowByPKey({"4", "5"}), nullptr);
+}

@@ -1,0 +1,195 @@
+// Writing rows: inserts, updates by key, bulk inserts, transactions and
+// the values that travel as parameters.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "QuorDatabase/PgHandles.h"
+#include "QuorDatabase/test/DbFixture.h"
+
+using quor::database::PGresultPtr;
+using quor::database::Row;
+using quor::database::Table;
+using quortest::SampleDb;
+
+namespace {
+
+void addRow(Table& t, long cfg, const std::string& name) {
+  std::unique_ptr<Row> row(t.NewRow());
+  row->Set("subsyscfgid", cfg);
+  row->Set("name", name);
+  t.AddRow(row.get());
+}
+
+int countStatements(const std::string& printed, const std::string& word) {
+  int n = 0;
+  for (size_t at = printed.find(word); at != std::string::npos; at = printed.find(word, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(SampleDb, InsertOnceAndReadTheSequence) {
+  addRow(*table, 9, "golf");
+  ASSERT_TRUE(table->WriteToDB(true));
+  ASSERT_TRUE(table->WriteToDB(true));  // never twice
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE name = 'golf'"), "1");
+  long id = 0;
+  ASSERT_TRUE(table->GetCurrSeqVal("ID", id));
+  EXPECT_EQ(std::to_string(id), db->Query("SELECT id FROM sample WHERE name = 'golf'"));
+  // The row learnt its id, so it can be updated by it.
+  ASSERT_TRUE(table->GetRow(0)->Update("name", std::string("hotel")));
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT name FROM sample WHERE id = " + std::to_string(id)), "hotel");
+}
+
+TEST_F(SampleDb, UpdateByOriginalKeyOnlyWhenChanged) {
+  table->AddOrderColumn("id");
+  ASSERT_TRUE(table->LoadFromDB());
+  ASSERT_TRUE(table->WriteToDB(true));  // loaded rows are stored: nothing sent
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample"), "6");
+
+  ASSERT_TRUE(table->GetRow(1)->Update("n", 42));
+  ASSERT_TRUE(table->GetRow(1)->Update("note", std::string("NULL")));
+  EXPECT_TRUE(table->GetRow(1)->Col("n")->Modified());
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT n || '/' || coalesce(note, 'null') FROM sample WHERE name = 'Bravo'"), "42/null");
+  EXPECT_EQ(table->GetRow(1)->NModified(), 0);
+  EXPECT_FALSE(table->GetRow(1)->Col("n")->Modified());
+
+  // Changed in the database meanwhile: the table does not send the row again.
+  db->Query("UPDATE sample SET n = 7 WHERE name = 'Bravo'");
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT n FROM sample WHERE name = 'Bravo'"), "7");
+}
+
+TEST_F(SampleDb, WithoutPrimaryKeyInsertsButCannotUpdate) {
+  db->MakeTable("NoKey.xml");
+  auto t = db->Open("NoKey.xml");
+  std::unique_ptr<Row> row(t->NewRow());
+  row->Set("a", 1);
+  row->Set("b", std::string("a"));
+  t->AddRow(row.get());
+  ASSERT_TRUE(t->WriteToDB(true));  // inserting needs no key
+  t->Clear();
+  ASSERT_TRUE(t->LoadFromDB());
+  ASSERT_EQ(t->NRow(), 1);
+  ASSERT_TRUE(t->GetRow(0)->Update("b", std::string("b")));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(t->WriteToDB(true));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(db->Query("SELECT b FROM nokey"), "a");
+}
+
+TEST_F(SampleDb, NullAndHostileTextTravelAsValues) {
+  const std::string hostile = "x'); DROP TABLE sample; --";
+  std::unique_ptr<Row> row(table->NewRow());
+  row->Set("subsyscfgid", 8L);
+  row->Set("name", hostile);
+  row->Set("note", std::string("NULL"));
+  table->AddRow(row.get());
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE note IS NULL AND n IS NULL AND name = " +
+                      Table::QuoteLiteral(hostile)),
+            "1");
+
+  auto reader = db->Open("Sample.xml");
+  reader->SetValidityRange("name", hostile);
+  ASSERT_TRUE(reader->LoadFromDB());
+  ASSERT_EQ(reader->NRow(), 1);
+  std::string name;
+  reader->GetRow(0)->Col("name")->Get(name);
+  EXPECT_EQ(name, hostile);
+
+  // Validity SQL is trusted text; caller values enter it through QuoteLiteral.
+  auto quoted = db->Open("Sample.xml");
+  quoted->SetValiditySQL("name = " + Table::QuoteLiteral(hostile) + " OR name = " + Table::QuoteLiteral("it's\\"));
+  ASSERT_TRUE(quoted->LoadFromDB());
+  EXPECT_EQ(quoted->NRow(), 1);
+}
+
+TEST_F(SampleDb, BulkInsertInBatches) {
+  for (int i = 0; i < 250; ++i) addRow(*table, 100, "bulk" + std::to_string(i));
+  table->SetVerbosity(1);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->BulkInsertInDB(100));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(countStatements(printed, "INSERT INTO"), 3);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 100"), "250");
+  // All stored now: neither a second bulk nor a write sends them again.
+  ASSERT_TRUE(table->BulkInsertInDB(100));
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 100"), "250");
+}
+
+TEST_F(SampleDb, EmptyBulkInsertSendsNothing) {
+  table->SetVerbosity(1);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(table->BulkInsertInDB(100));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(SampleDb, OwnTransactionIsAllOrNothing) {
+  addRow(*table, 7, "india");
+  std::unique_ptr<Row> bad(table->NewRow());
+  bad->Set("subsyscfgid", 7L);  // name stays NULL: the server refuses it
+  table->AddRow(bad.get());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(table->WriteToDB(true));
+  EXPECT_FALSE(table->BulkInsertInDB(10));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 7"), "0");
+}
+
+TEST_F(SampleDb, WritesInsideCallersTransactionLeaveItsEndToTheCaller) {
+  PGresult* raw = nullptr;
+  ASSERT_TRUE(table->ExecuteSQL("BEGIN", raw));
+  PQclear(raw);
+  addRow(*table, 6, "juliett");
+  ASSERT_TRUE(table->WriteToDB(true));
+  addRow(*table, 6, "kilo");
+  ASSERT_TRUE(table->BulkInsertInDB(5));
+  ASSERT_TRUE(table->ExecuteSQL("SELECT count(*) FROM public.sample WHERE subsyscfgid = 6", raw));
+  EXPECT_STREQ(PQgetvalue(raw, 0, 0), "2");  // seen inside
+  PQclear(raw);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 6"), "0");  // not committed
+  ASSERT_TRUE(table->ExecuteSQL("ROLLBACK", raw));
+  PQclear(raw);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 6"), "0");
+}
+
+TEST_F(SampleDb, ExecuteSqlReportsFailures) {
+  PGresult* raw = nullptr;
+  EXPECT_FALSE(table->ExecuteSQL("UPDATE public.sample SET nosuch = 1", raw));
+  ASSERT_NE(raw, nullptr);  // still handed back for the caller
+  EXPECT_EQ(PQresultStatus(raw), PGRES_FATAL_ERROR);
+  PQclear(raw);
+
+  ASSERT_TRUE(table->ExecuteSQL("SELECT name FROM public.sample WHERE n = $1", {"3"}, raw));
+  PGresultPtr result(raw);
+  EXPECT_STREQ(PQgetvalue(raw, 0, 0), "charlie");
+
+  auto nowhere = db->Open("Sample.xml");
+  nowhere->SetDBName("no_such_database");
+  EXPECT_FALSE(nowhere->ExecuteSQL("SELECT 1", raw));
+  EXPECT_EQ(raw, nullptr);
+  EXPECT_FALSE(nowhere->LoadFromDB());
+}
+
+TEST_F(SampleDb, VerbosityPrintsStatementsAndValuesNotConnection) {
+  table->SetVerbosity(1);
+  table->SetValidityRange("name", std::string("alpha"));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->LoadFromDB());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("SELECT"), std::string::npos);
+  EXPECT_NE(printed.find("'alpha'"), std::string::npos);
+  EXPECT_EQ(printed.find("host"), std::string::npos);
+}
+
+TEST_F(SampleDb, HugeBatchStaysWithinTheParameterLimit) {
+  // 10000 rows of 7 written columns would need 70000 parameters in one INSERT.
+  for (int i = 0; i < 10000; ++i) addRow(*table, 200, "many");
+  ASSERT_TRUE(table->BulkInsertInDB(20000));
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 200"), "10000");
+}

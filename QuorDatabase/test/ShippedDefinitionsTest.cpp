@@ -1,0 +1,30 @@
+// Every shipped definition parses and was created by the bootstrap of scripts/with-db.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "QuorDatabase/Table.h"
+#include "QuorDatabase/test/DbTestSupport.h"
+
+using quor::database::Table;
+
+TEST(ShippedDefinitions, ParseAndExistInTheServer) {
+  const std::filesystem::path root = std::filesystem::path(QUOR_SOURCE_DIR) / "QuorDatabase" / "tables";
+  int found = 0;
+  if (std::filesystem::exists(root)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".xml") continue;
+      ++found;
+      // By the relative path callers use, through the search rule.
+      const std::string rel = std::filesystem::relative(entry.path(), QUOR_SOURCE_DIR).string();
+      SCOPED_TRACE(rel);
+      std::unique_ptr<Table> table;
+      ASSERT_NO_THROW(table = std::make_unique<Table>(rel));
+      if (rel == "QuorDatabase/tables/Hardware/HardwarePosition.xml") table->SetDBName("quor_hardware");
+      ASSERT_TRUE(table->SetDetector(std::string("Kovra")));
+      ASSERT_TRUE(table->GetConnection());
+      EXPECT_TRUE(table->ExistsInDB());
+    }
+  }
+  if (found == 0) GTEST_SKIP() << "no definitions under " << root;
+}

@@ -1,0 +1,40 @@
+#ifndef QUORDATABASE_TEST_TEMPDIR_H
+#define QUORDATABASE_TEST_TEMPDIR_H
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quortest {
+
+// A private directory, removed with everything in it.
+class TempDir {
+public:
+  TempDir() {
+    char pattern[] = "/tmp/quortest.XXXXXX";
+    fPath = mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(fPath, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return fPath; }
+  // Writes a file below the directory (parents made) and returns its path.
+  std::string write(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path p = std::filesystem::path(fPath) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+private:
+  std::string fPath;
+};
+
+}  // namespace quortest
+
+#endif
