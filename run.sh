@@ -25,5 +25,9 @@ cmake -S examples/consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Relea
 cmake --build "$work/consumer" > "$work/consumer-build.log" 2>&1 || { cat "$work/consumer-build.log"; exit 1; }
 "$work/consumer/consumer"
 
+installed=$(find install/share/QuorDAQ/QuorDatabase/tables -name '*.xml' | wc -l)
+echo "== $installed table definitions installed under install/share/QuorDAQ"
+[ "$installed" -eq 56 ] || { echo "run.sh: expected 56 installed table definitions" >&2; exit 1; }
+
 echo "== database: a throwaway server with the installed tables; write, read back, print one row"
 scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- install/bin/db_roundtrip

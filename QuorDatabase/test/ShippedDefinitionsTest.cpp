@@ -11,7 +11,7 @@ using quor::database::Table;
 TEST(ShippedDefinitions, ParseAndExistInTheServer) {
   const std::filesystem::path root = std::filesystem::path(QUOR_SOURCE_DIR) / "QuorDatabase" / "tables";
   int found = 0;
-  if (std::filesystem::exists(root)) {
+  {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (entry.path().extension() != ".xml") continue;
       ++found;
@@ -26,5 +26,6 @@ TEST(ShippedDefinitions, ParseAndExistInTheServer) {
       EXPECT_TRUE(table->ExistsInDB());
     }
   }
-  if (found == 0) GTEST_SKIP() << "no definitions under " << root;
+  // 42 DAQConfig, 7 DCS, 2 RunHistory, 1 Hardware, 4 DAQAppMgr.
+  EXPECT_EQ(found, 56) << "definitions under " << root;
 }
