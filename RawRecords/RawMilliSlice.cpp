@@ -178,7 +178,8 @@ bool RawMilliSlice::close(bool produce_crc) {
   uint32_t header[kHeaderWords];
   std::memcpy(header, _Buffer, sizeof header);
   writeAt(header, kHeaderWords, p);
-  RawMilliSliceHeader closingCopy(_Buffer + p);  // addressed after the copy: the words may have moved
+  RawMilliSliceHeader closingCopy(_Buffer +
+                                  p);  // addressed after the copy: the words may have moved
   closingCopy.setMarker(rawmillihdr::MILLISLICE_CLOSING_MARKER);
 
   if (produce_crc) return addCheckSum();

@@ -14,10 +14,10 @@ using rawrecords::QuorCheckSum;
 using rawrecords::RawMicroSlice;
 using rawrecords::RawMilliSlice;
 using rawrecords::RawMilliSliceIndex;
-using rawrecords::readDataStatus;
 using rawrecords::rds_complete;
 using rawrecords::rds_error;
 using rawrecords::rds_incomplete;
+using rawrecords::readDataStatus;
 
 namespace {
 
@@ -96,7 +96,8 @@ std::string stdoutOf(F f) {
 }
 
 std::string traceLine(const std::string& message) {
-  return "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6} {31}" + std::regex_replace(message, std::regex("[()]"), "\\$&");
+  return "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6} {31}" +
+         std::regex_replace(message, std::regex("[()]"), "\\$&");
 }
 
 }  // namespace
@@ -136,8 +137,8 @@ TEST(MilliSlice, ClosesTheIndexedExampleWordForWord) {
   RawMilliSlice ms(9, 0);  // a small reservation: every append may move the own buffer
   buildExample(ms);
 
-  const std::vector<uint32_t> header = {0x77770000, 33, (3u << 26) | 0x4A07, 42, 0x1000, 0, 0, 2,
-                                        0x40000002};
+  const std::vector<uint32_t> header = {0x77770000, 33, (3u << 26) | 0x4A07, 42, 0x1000, 0,
+                                        0,          2,  0x40000002};
   std::vector<uint32_t> expected = header;
   for (const auto& m : {microslice(3, 0x1010), microslice(5, 0x1234)})
     expected.insert(expected.end(), m.begin(), m.end());
