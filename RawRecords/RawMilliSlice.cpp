@@ -113,7 +113,10 @@ void RawMilliSlice::writeAt(const uint32_t* words, uint32_t n, uint32_t at) {
 
 bool RawMilliSlice::clear() {
   _fd_read_bytes = 0;
-  return RawDAQData::clear();
+  RawDAQData::clear();
+  // A cleared size of 0 would leave no words for the header view to stand on.
+  if (isInternalBuffer() && _InternalBuffer.size() < kHeaderWords) growOwnBuffer(kHeaderWords);
+  return true;
 }
 
 bool RawMilliSlice::softclear() {

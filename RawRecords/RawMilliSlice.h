@@ -130,7 +130,8 @@ class RawMilliSlice : public RawDAQData {
   /// at most one read() per call. On a view: one plain read of the viewed size.
   readDataStatus readData(int fd) override;
   using RawDAQData::readData;
-  /// Forgets the bytes read from a descriptor, then zeroes the words.
+  /// Forgets the bytes read from a descriptor, then zeroes the words,
+  /// SliceSize included; the own buffer keeps at least the 9 header words.
   bool clear() override;
   /// Forgets the bytes read from a descriptor only.
   bool softclear();

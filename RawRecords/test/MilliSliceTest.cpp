@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -326,6 +327,45 @@ TEST(MilliSlice, OtherContentsReplaceTheIndex) {
   EXPECT_EQ(reinitialised.sizeofdata(), 9u + 3 + 4 + 10);
 }
 
+TEST(MilliSlice, OtherContentsForgetTheFloatingPosition) {
+  // Microslice 2 lies at word 17 here; a walk continued from a position in
+  // the earlier 3, 5, 4 layout would miss it.
+  RawMilliSlice even(100, 0);
+  for (int i = 0; i < 3; ++i) even.addMicroSlice(microslice(4, 0).data(), false, false);
+  std::vector<uint32_t> other = wordsOf(even);
+
+  struct Case {
+    const char* name;
+    std::function<const uint32_t*(RawMilliSlice&)> replace;  // returns the new word 0
+  } cases[] = {
+      {"setBufferSource",
+       [&](RawMilliSlice& ms) {
+         ms.setBufferSource(other.data());
+         return other.data();
+       }},
+      {"readData from memory",
+       [&](RawMilliSlice& ms) {
+         ms.readData(other.data());
+         return words(ms);
+       }},
+      {"init",
+       [&](RawMilliSlice& ms) {
+         ms.init();
+         ms.addData(other.data() + 9, 12, 3, false);
+         return words(ms);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawMilliSlice ms(100, 0);
+    for (uint32_t size : {3u, 5u, 4u}) ms.addMicroSlice(microslice(size, 0).data(), false, false);
+    ASSERT_TRUE(ms.setFloatingMicroSlice(1));
+    const uint32_t* base = c.replace(ms);
+    ASSERT_TRUE(ms.setFloatingMicroSlice(2));
+    EXPECT_EQ(floatingAt(ms, base), 17);
+  }
+}
+
 TEST(MilliSlice, ReadFromMemoryStepsFromSliceToSlice) {
   std::vector<uint32_t> stream = exampleWords();
   const std::vector<uint32_t> second = closedEmpty(7);
@@ -509,6 +549,22 @@ TEST(MilliSliceRead, NextSliceNeedsSoftclearOrClear) {
     EXPECT_EQ(wordsOf(ms), second);
     EXPECT_EQ(ms.getMilliSliceIndex(), nullptr);  // the first slice's index is gone
   }
+}
+
+TEST(MilliSliceRead, ClearingTwiceKeepsTheHeaderWords) {
+  const std::vector<uint32_t> slice = closedEmpty(3);
+  RawMilliSlice ms(9, 0);
+  ms.readData(slice.data());
+  ASSERT_TRUE(ms.clear());
+  EXPECT_EQ(ms.sizeofdata(), 0u);
+  ASSERT_TRUE(ms.clear());  // now of size 0
+  EXPECT_EQ(ms.sizeofdata(), 0u);
+  EXPECT_EQ(ms.getMarker(), 0u);
+  PipeFixture pipe;
+  pipe.writeNow(slice.data(), slice.size() * 4);
+  EXPECT_EQ(ms.readData(pipe.readFd()), rds_incomplete);
+  EXPECT_EQ(ms.readData(pipe.readFd()), rds_complete);
+  EXPECT_EQ(wordsOf(ms), slice);
 }
 
 TEST(MilliSliceRead, NegativeDescriptorAndViews) {
