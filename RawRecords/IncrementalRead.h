@@ -1,6 +1,8 @@
 #ifndef RAWRECORDS_INCREMENTALREAD_H
 #define RAWRECORDS_INCREMENTALREAD_H
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 #include "RawRecords/RawRecordTypes.h"
@@ -19,8 +21,11 @@ enum class ReadMode {
 /// for wanted - done bytes. A read that fails (-1, EINTR retried) or returns 0
 /// (end of stream, also for a request of 0 bytes) gives rds_error; reaching
 /// `wanted` gives rds_complete; a short read in OneRead mode gives rds_incomplete.
+/// When `last_read` is given it receives what the last read() returned (-1 or
+/// 0 on failure), for readers that report how the read ended.
 readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted,
-                                 std::size_t& done, ReadMode mode);
+                                 std::size_t& done, ReadMode mode,
+                                 ssize_t* last_read = nullptr);
 
 }  // namespace rawrecords
 

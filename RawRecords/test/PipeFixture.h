@@ -48,6 +48,12 @@ class PipeFixture {
     feed(std::vector<uint8_t>(p, p + words.size() * 4), chunk, keepOpen);
   }
 
+  // Writes `n` bytes at once from the calling thread (they fit the pipe's
+  // buffer), so the next read sees exactly what was written so far.
+  bool writeNow(const void* bytes, std::size_t n) {
+    return ::write(writeFd_, bytes, n) == static_cast<ssize_t>(n);
+  }
+
   // Waits until everything fed has been written.
   void join() {
     if (writer_.joinable()) writer_.join();
