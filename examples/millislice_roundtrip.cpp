@@ -1,0 +1,84 @@
+// Builds a millislice from simulated microslices, closes it with its
+// checksum, writes it to a file, reads it back incrementally and walks it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "RawRecords/RawMicroSlice.h"
+#include "RawRecords/RawMilliSlice.h"
+
+namespace {
+
+const int kExitOk = 0;
+const int kExitUsage = 1;
+const int kExitIo = 2;
+const int kExitCorrupt = 3;
+
+const uint32_t kMicroSlices = 4;
+
+void build(rawrecords::RawMilliSlice& milli) {
+  milli.setGlobalDCMID(0x2A05);
+  milli.setPartition(1);
+  milli.setTimeStart(1000);
+  for (uint32_t i = 0; i < kMicroSlices; ++i) {
+    rawrecords::RawMicroSlice micro(rawrecords::rawmicro::DEFAULT_MICROSLICE_SIZE, false, 1);
+    micro.setHitProbability(0.02f);
+    micro.generate(0);
+    micro.setTime(1000 + 50 * i);
+    milli.addMicroSlice(micro.getBuffer(), true, true);
+  }
+  milli.close(true);
+}
+
+int readBack(int fd, rawrecords::RawMilliSlice& milli) {
+  for (;;) {
+    const rawrecords::readDataStatus status = milli.readData(fd);
+    if (status == rawrecords::rds_complete) return kExitOk;
+    if (status == rawrecords::rds_error) return kExitIo;
+  }
+}
+
+int roundTrip(const char* path) {
+  rawrecords::RawMilliSlice written(65536, 0);
+  build(written);
+
+  const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || written.writeData(out) != static_cast<ssize_t>(4 * written.sizeofdata())) {
+    std::perror(path);
+    return kExitIo;
+  }
+  ::close(out);
+
+  rawrecords::RawMilliSlice read(9, 0);
+  const int in = ::open(path, O_RDONLY);
+  if (in < 0 || readBack(in, read) != kExitOk) {
+    std::perror(path);
+    return kExitIo;
+  }
+  ::close(in);
+
+  std::cout << "millislice of " << read.sizeofdata() << " words, " << read.getMicrosliceNumber()
+            << " microslices, checksum " << (read.calculateCheckSum(0) == 0 ? "good" : "BAD")
+            << ", index of " << (read.getMilliSliceIndex() ? read.getMilliSliceIndex()->getIndexNumber() : 0)
+            << " entries\n";
+  for (uint32_t i = 0; read.setFloatingMicroSlice(i); ++i) {
+    const rawrecords::RawMicroSlice* micro = read.getFloatingMicroSlice();
+    std::cout << "  microslice " << i << ": time " << micro->getTime() << ", "
+              << micro->getNumNanoSlices() << " hits, simulated " << micro->getMonteCarloFlag()
+              << "\n";
+  }
+  return read.calculateCheckSum(0) == 0 ? kExitOk : kExitCorrupt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: millislice_roundtrip <file>\n";
+    return kExitUsage;
+  }
+  return roundTrip(argv[1]);
+}
