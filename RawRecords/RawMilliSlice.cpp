@@ -18,7 +18,7 @@ const std::size_t kHeaderBytes = 4 * kHeaderWords;
 
 // ---- construction ----------------------------------------------------------
 
-RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl)
+RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl, bool)
     : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSlice::init),
                  slot_cast<RawDAQData>(&RawMilliSlice::sizeofdata),
                  slot_cast<RawDAQData>(&RawMilliSlice::setBufferSource),
@@ -28,19 +28,13 @@ RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl)
       _fd_read_bytes(0),
       _tlvl(tlvl) {
   reserveInternalBuffer(size);
+}
+
+RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl) : RawMilliSlice(size, tlvl, true) {
   defaultConstructorFloatingSize();
 }
 
-RawMilliSlice::RawMilliSlice(const void* buffer, uint32_t size)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSlice::init),
-                 slot_cast<RawDAQData>(&RawMilliSlice::sizeofdata),
-                 slot_cast<RawDAQData>(&RawMilliSlice::setBufferSource),
-                 slot_cast<RawDAQData>(&RawMilliSlice::printStandard),
-                 slot_cast<RawDAQData>(&RawMilliSlice::readDataFromBuffer)),
-      _FloatingMicroSliceNumber(-1),
-      _fd_read_bytes(0),
-      _tlvl(0) {
-  reserveInternalBuffer(size);
+RawMilliSlice::RawMilliSlice(const void* buffer, uint32_t size) : RawMilliSlice(size, 0, true) {
   copy(buffer);
 }
 

@@ -147,6 +147,8 @@ class RawMilliSlice : public RawDAQData {
   void tprintf(unsigned int lvl, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
 
  private:
+  /// Slots and members both public constructors start from; `size` words reserved.
+  RawMilliSlice(uint32_t size, uint32_t tlvl, bool);
   /// Header, index and floating view dropped; the next re-point builds the header view.
   void dropViews();
   /// Floating position and index no longer describe the words.
