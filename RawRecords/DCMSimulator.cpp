@@ -1,14 +1,30 @@
 #include "RawRecords/DCMSimulator.h"
 
+#include <utility>
+
 #include "RawRecords/RawMicroSliceHeader.h"
 #include "RawRecords/RawTimingMarker.h"
 
 namespace rawrecords {
 
+namespace {
+
+typedef std::array<FEBSimulator, rawmicro::MAXIMUM_FRONTEND_BOARDS> Boards;
+
+FEBSimulator makeBoard(std::size_t) { return FEBSimulator(dcmsim::BOARD_NANOSLICE_VERSION); }
+
+// The boards can be neither copied nor moved: each is built in its place.
+template <std::size_t... I>
+Boards makeBoards(std::index_sequence<I...>) {
+  return Boards{{makeBoard(I)...}};
+}
+
+}  // namespace
+
 DCMSimulator::DCMSimulator()
-    : LastMicroSlice(rawmicro::DEFAULT_MICROSLICE_SIZE, false,
+    : FrontEndBoards(makeBoards(std::make_index_sequence<rawmicro::MAXIMUM_FRONTEND_BOARDS>())),
+      LastMicroSlice(rawmicro::DEFAULT_MICROSLICE_SIZE, false,
                      rawrawrecord::RAWRECORD_UNKNOWN_VERSION) {
-  for (auto& board : FrontEndBoards) board.reset(new FEBSimulator(dcmsim::BOARD_NANOSLICE_VERSION));
   init();
 }
 
@@ -43,7 +59,7 @@ bool DCMSimulator::initFEB(int) { return true; }
 bool DCMSimulator::initFEBList() {
   uint32_t counter = 0;
   for (uint32_t board = 0; board < dcmsim::MASKABLE_BOARDS; ++board)
-    if ((febMask >> board) & 1u) ActiveFEBList[counter++] = FrontEndBoards[board].get();
+    if ((febMask >> board) & 1u) ActiveFEBList[counter++] = &FrontEndBoards[board];
   return true;
 }
 

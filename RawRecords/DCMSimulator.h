@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "RawRecords/FEBSimulator.h"
 #include "RawRecords/RawMicroSlice.h"
@@ -50,7 +49,7 @@ class DCMSimulator {
   uint32_t diblockID;
   uint32_t clock;  ///< spare, nothing reads it
   uint32_t febMask;
-  std::array<std::unique_ptr<FEBSimulator>, rawmicro::MAXIMUM_FRONTEND_BOARDS> FrontEndBoards;
+  std::array<FEBSimulator, rawmicro::MAXIMUM_FRONTEND_BOARDS> FrontEndBoards;
   std::array<FEBSimulator*, rawmicro::MAXIMUM_FRONTEND_BOARDS>
       ActiveFEBList;      ///< borrowed from FrontEndBoards
   float hit_probability;  ///< stored only; the boards keep their own

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "RawRecords/DCMSimulator.h"
@@ -39,10 +40,13 @@ TEST(DCMSimulator, ConstructorsStartFromAClearedState) {
     EXPECT_EQ(c.dcm->febMask, c.mask);
     EXPECT_FLOAT_EQ(c.dcm->hit_probability, c.probability);
     expectCleared(*c.dcm);
-    for (const auto& board : c.dcm->FrontEndBoards) {
-      ASSERT_NE(board, nullptr);
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(c.dcm.get());
+    for (const FEBSimulator& board : c.dcm->FrontEndBoards) {
+      // The boards are members of the simulator, not separate allocations.
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&board);
+      EXPECT_TRUE(at >= first && at < first + sizeof(DCMSimulator));
       EXPECT_EQ(rawrecords::RawNanoSlice::figureOutTheVersionStatic(
-                    board->getLastNanoSlice()->getBuffer()),
+                    board.getLastNanoSlice()->getBuffer()),
                 4);
     }
   }
@@ -66,7 +70,7 @@ TEST(DCMSimulator, BoardListFollowsTheMask) {
     ASSERT_TRUE(dcm->initFEBList());
     for (std::size_t i = 0; i < dcm->ActiveFEBList.size(); ++i) {
       const FEBSimulator* expected =
-          i < c.boards.size() ? dcm->FrontEndBoards[c.boards[i]].get() : nullptr;
+          i < c.boards.size() ? &dcm->FrontEndBoards[c.boards[i]] : nullptr;
       EXPECT_EQ(dcm->ActiveFEBList[i], expected) << "entry " << i;
     }
   }
