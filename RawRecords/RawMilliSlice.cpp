@@ -107,6 +107,10 @@ void RawMilliSlice::writeAt(const uint32_t* words, uint32_t n, uint32_t at) {
 
 bool RawMilliSlice::clear() {
   _fd_read_bytes = 0;
+  // A size the own buffer does not hold comes from a refused or half-read
+  // header: zero the words that are there instead of growing to that size.
+  if (isInternalBuffer() && getSliceSize() > _InternalBuffer.size())
+    _Header->setSliceSize(static_cast<uint32_t>(_InternalBuffer.size()));
   RawDAQData::clear();
   // A cleared size of 0 would leave no words for the header view to stand on.
   if (isInternalBuffer() && _InternalBuffer.size() < kHeaderWords) growOwnBuffer(kHeaderWords);

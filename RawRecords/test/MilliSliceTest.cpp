@@ -567,6 +567,29 @@ TEST(MilliSliceRead, ClearingTwiceKeepsTheHeaderWords) {
   EXPECT_EQ(wordsOf(ms), slice);
 }
 
+TEST(MilliSliceRead, ClearAfterARefusedSizeDoesNotGrowTheOwnBuffer) {
+  // Opens the own buffer's length for the check.
+  struct Exposed : RawMilliSlice {
+    using RawMilliSlice::RawMilliSlice;
+    std::size_t ownWords() const { return _InternalBuffer.size(); }
+  };
+  PipeFixture pipe;
+  const std::vector<uint32_t> header = headerWords(0x77770000, 0x400001);
+  ASSERT_TRUE(pipe.writeNow(header.data(), 36));
+  Exposed ms(9, 0);
+  ASSERT_EQ(ms.readData(pipe.readFd()), rds_error);
+  ASSERT_TRUE(ms.clear());
+  EXPECT_EQ(ms.ownWords(), 9u);  // the refused size names words that never came
+  EXPECT_EQ(wordsOf(ms), std::vector<uint32_t>{});
+  EXPECT_EQ(std::vector<uint32_t>(words(ms), words(ms) + 9), std::vector<uint32_t>(9, 0));
+
+  const std::vector<uint32_t> slice = closedEmpty(4);
+  pipe.writeNow(slice.data(), slice.size() * 4);
+  EXPECT_EQ(ms.readData(pipe.readFd()), rds_incomplete);
+  EXPECT_EQ(ms.readData(pipe.readFd()), rds_complete);
+  EXPECT_EQ(wordsOf(ms), slice);
+}
+
 TEST(MilliSliceRead, NegativeDescriptorAndViews) {
   RawMilliSlice own(9, 0xFFFFFFFF);
   readDataStatus status = rds_complete;
