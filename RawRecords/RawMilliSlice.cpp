@@ -70,6 +70,11 @@ void RawMilliSlice::forgetContents() const {
 
 bool RawMilliSlice::setBufferSource(const void* pointer) {
   const uint32_t* own = _InternalBuffer.empty() ? nullptr : _InternalBuffer.data();
+  if (pointer == own && _InternalBuffer.size() < kHeaderWords) {
+    // A view leaves its own buffer empty; returning to it needs the header words.
+    _InternalBuffer.resize(kHeaderWords, 0);
+    pointer = own = _InternalBuffer.data();
+  }
   const bool moved = pointer != _Buffer;
   const bool followsOwnBuffer = _shouldBufferBeInternal && pointer == own;
   RawDAQData::setBufferSource(pointer);

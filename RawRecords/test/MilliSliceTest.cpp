@@ -397,6 +397,19 @@ TEST(MilliSlice, ReadFromMemoryWithSizeBelowNineTakesTheHeaderOnly) {
   }
 }
 
+TEST(MilliSlice, ViewReturnsToAnOwnBufferWithRoomForTheHeader) {
+  const std::vector<uint32_t> slice = closedEmpty(6);
+  std::vector<uint32_t> viewed = slice;
+  RawMilliSlice ms(viewed.data(), 9);  // a view leaves its own buffer empty
+  ASSERT_TRUE(ms.resetBufferSource());
+  EXPECT_TRUE(ms.isInternalBuffer());
+  EXPECT_EQ(ms.getHeader()->getBuffer(), ms.getBuffer());
+  EXPECT_EQ(ms.sizeofdata(), 0u);
+  EXPECT_EQ(ms.readData(slice.data()), slice.data() + slice.size());
+  EXPECT_EQ(wordsOf(ms), slice);
+  EXPECT_EQ(viewed, slice);
+}
+
 // ---- copies ----------------------------------------------------------------
 
 TEST(MilliSlice, CopyAndAssignmentGiveTheSameFreshViews) {
