@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,36 @@ TEST(RecordBaseBuffers, AssignmentGivesSameResultAsCopyConstruction) {
   EXPECT_EQ(stored[0], 1u);  // caller memory survives the record
 }
 
+TEST(RecordBaseBuffers, CopyFromRecordTakesVersionWordsAndSlots) {
+  SampleRecord own(1);
+  own.setWide(0x2222);
+  SampleRecord target(0);
+  target.copy(own);
+  EXPECT_EQ(target.objectVersion(), 1);
+  EXPECT_TRUE(target.isInternalBuffer());
+  EXPECT_NE(target.getBuffer(), own.getBuffer());
+  EXPECT_EQ(target.getWide(), 0x2222u);
+  EXPECT_EQ(target.getStatus(), 0u);  // version 1 operation now bound
+
+  uint32_t stored[3] = {0x00000001, 0x77, 0};
+  SampleRecord view(stored, 1);
+  target.copy(view);
+  EXPECT_EQ(target.getBuffer(), static_cast<void*>(stored));
+  EXPECT_EQ(target.getStatus(), 0x77u);
+  EXPECT_TRUE(target.resetBufferSource());  // back to its own words
+  EXPECT_TRUE(target.isInternalBuffer());
+}
+
+TEST(RecordBaseBuffers, UnknownVersionLearnsFromRepoint) {
+  uint32_t stored[3] = {0x00000901, 0xABC, 0};
+  SampleRecord r(-1);
+  EXPECT_TRUE(r.repoint(stored));
+  EXPECT_EQ(r.objectVersion(), 1);
+  EXPECT_EQ(r.getBuffer(), static_cast<void*>(stored));
+  EXPECT_EQ(r.getCount(), 9u);
+  EXPECT_EQ(r.getStatus(), 0xABCu);
+}
+
 TEST(RecordBaseBuffers, ClearShrinksLongOwnBuffer) {
   SampleRecord r(1);
   r.addToInternalBuffer(5);
@@ -244,6 +275,32 @@ TEST(RecordBaseDescriptors, ErrorsAndEndOfStream) {
   EXPECT_EQ(r.writeData(0), -1);
 }
 
+TEST(RecordBaseDescriptors, RecordOfNoWordsIsAnError) {
+  // A request of 0 bytes reads 0 bytes, which counts as end of stream.
+  PipeFixture pipe;
+  pipe.feedWords({1, 2, 3}, 12);
+  sample::SizedRecord empty(0);
+  EXPECT_EQ(empty.readData(pipe.readFd()), rawrecords::rds_error);
+}
+
+TEST(RecordBaseDescriptors, ReadAcceptsDescriptorZero) {
+  PipeFixture pipe;
+  pipe.feedWords({0x00000401, 0xFEED, 0}, 12);
+  const int savedStdin = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1 when stdin is closed
+  ASSERT_EQ(::dup2(pipe.readFd(), 0), 0);
+  SampleRecord r(1);
+  const rawrecords::readDataStatus status = r.readData(0);
+  if (savedStdin >= 0) {
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
+  } else {
+    ::close(0);
+  }
+  EXPECT_EQ(status, rawrecords::rds_complete);
+  EXPECT_EQ(r.getCount(), 4u);
+  EXPECT_EQ(r.getStatus(), 0xFEEDu);
+}
+
 TEST(RecordBaseDescriptors, WriteThenReadRoundTrip) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -280,4 +337,53 @@ TEST(RecordBasePrint, GeneralLayout) {
             "RAW:00000000 00000000 00000000 00000001 \n"
             "    10000000 00000000 00000000 00000000 \n"
             "    00000000 00000000 00000000 00000000 \n\n");
+}
+
+TEST(RecordBasePrint, PrintBufferLastRowOfFiveWordsInFourColumns) {
+  uint32_t words[5] = {0x64636261, 0x68676665, 0x0A000041, 0, 0x7A797877};
+  sample::SizedRecord five(words, 5);
+  std::ostringstream out;
+  five.printBuffer(out, true, true, false, false, false, "\n", 4);
+  EXPECT_EQ(out.str(),
+            "[Offset=00000000 bytes] \t0x64636261\t0x68676665\t0x0a000041\t0x00000000\t"
+            "(ASCII=abcdefghA.......)\n"
+            "[Offset=00000010 bytes] \t0x7a797877\t" + std::string(48, ' ') + "(ASCII=wxyz)\n");
+}
+
+TEST(RecordBasePrint, PrintBufferHeaderLines) {
+  uint32_t stored[3] = {1, 0, 0};
+  SampleRecord view(stored, 1);  // own buffer empty
+  SampleRecord own(1);
+  const void* ownBuffer = own.getBuffer();
+  own.setBufferSource(stored);
+  SampleRecord ownInUse(1);
+  auto address = [](const void* p) {
+    std::ostringstream text;
+    text << p;
+    return text.str();
+  };
+  struct Case {
+    const char* name;
+    const SampleRecord& record;
+    bool address, internal, size;
+    std::string expected;
+  } cases[] = {
+      {"empty own buffer", view, false, true, false, "Internal Buffer size is ZERO\n"},
+      {"view with own buffer", own, false, true, false,
+       "Internal Buffer address " + address(ownBuffer) +
+           ". Using External Buffer. The size of the internal buffer is 3\n"},
+      {"own buffer in use, address printed once", ownInUse, true, true, false,
+       "Buffer address is " + address(ownInUse.getBuffer()) +
+           "\nUsing Internal Buffer. The size of the internal buffer is 3\n"},
+      {"own buffer in use, no buffer address", ownInUse, false, true, false,
+       "Internal Buffer address " + address(ownInUse.getBuffer()) +
+           ". Using Internal Buffer. The size of the internal buffer is 3\n"},
+      {"size of data", view, false, false, true, "Size of data = 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    c.record.printBuffer(out, false, false, c.address, c.internal, c.size, "|", 4);
+    EXPECT_EQ(out.str().rfind(c.expected, 0), 0u) << out.str();
+  }
 }
