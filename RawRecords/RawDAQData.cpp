@@ -128,6 +128,9 @@ void RawDAQData::lastOperationsInDeepCopy(const RawDAQData& source) {
 
 void RawDAQData::copy(const RawDAQData& copy_in) {
   _version = copy_in._version;
+  // The old own words go away here; a source without buffer must not leave
+  // this record pointing at them.
+  _Buffer = nullptr;
   _InternalBuffer = copy_in._InternalBuffer;
   setFunctionPointers();
   lastOperationsInDeepCopy(copy_in);

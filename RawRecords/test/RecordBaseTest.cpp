@@ -205,6 +205,20 @@ TEST(RecordBaseBuffers, CopyFromRecordTakesVersionWordsAndSlots) {
   EXPECT_TRUE(target.isInternalBuffer());
 }
 
+TEST(RecordBaseBuffers, CopyFromRecordWithoutBufferLeavesNoStaleAddress) {
+  // The target's own words are replaced by the source's (none here); like a
+  // copy construction, the target then has no buffer rather than the address
+  // of its former words.
+  uint32_t stored[3] = {1, 0, 0};
+  SampleRecord source(stored, 1);
+  source.setBufferSource(nullptr);
+  SampleRecord target(1);
+  target.copy(source);
+  EXPECT_EQ(target.getBuffer(), nullptr);
+  EXPECT_EQ(SampleRecord(source).getBuffer(), nullptr);
+  EXPECT_TRUE(target.isInternalBuffer());
+}
+
 TEST(RecordBaseBuffers, UnknownVersionLearnsFromRepoint) {
   uint32_t stored[3] = {0x00000901, 0xABC, 0};
   SampleRecord r(-1);
