@@ -250,6 +250,16 @@ TEST(RecordBaseBuffers, ReadDataGeneralOverwritesThenAppends) {
   EXPECT_EQ(r.readDataGeneral(nullptr, 2, 0), nullptr);
 }
 
+TEST(RecordBaseBuffers, ReadDataGeneralFromOwnWordsMayOverlap) {
+  // Moving a record's words within its own buffer: source and target overlap.
+  SampleRecord r(1);
+  uint32_t* w = static_cast<uint32_t*>(r.getBuffer());
+  w[1] = 0x22;
+  w[2] = 0x33;
+  r.readDataGeneral(w + 1, 2, 0);
+  EXPECT_EQ(std::vector<uint32_t>(w, w + 3), (std::vector<uint32_t>{0x22, 0x33, 0x33}));
+}
+
 TEST(RecordBaseBuffers, WriteToMemoryCopiesWholeRecord) {
   uint32_t stored[3] = {0x00000701, 9, 8};
   SampleRecord r(stored, 1);
