@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -409,5 +410,30 @@ TEST(RecordBasePrint, PrintBufferHeaderLines) {
     std::ostringstream out;
     c.record.printBuffer(out, false, false, c.address, c.internal, c.size, "|", 4);
     EXPECT_EQ(out.str().rfind(c.expected, 0), 0u) << out.str();
+  }
+}
+
+TEST(RecordBasePrint, WordHelpers) {
+  uint32_t words[3] = {0x000000A5, 0xF0000001, 0};
+  SampleRecord r(words, 1);
+  struct Case {
+    const char* name;
+    std::function<void(std::ostream&)> print;
+    std::string expected;
+  } cases[] = {
+      {"word in hex, no line end", [&](std::ostream& o) { r.printWord(0, false, o); }, "0x000000a5"},
+      {"word in binary, blank after each byte",
+       [&](std::ostream& o) { r.printWord(1, true, o); },
+       "11110000 00000000 00000000 00000001 \n"},
+      {"hex words one a line", [&](std::ostream& o) { r.printHex(words, 2, o); },
+       "0x000000a5\n0xf0000001\n"},
+      {"binary words", [&](std::ostream& o) { r.printBinary(words, 1, o); },
+       "00000000 00000000 00000000 10100101 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    c.print(out);
+    EXPECT_EQ(out.str(), c.expected);
   }
 }

@@ -64,7 +64,10 @@ class SampleRecord : public rawrecords::RawDAQData {
 
   // Expose protected helpers to the tests.
   using RawDAQData::addToInternalBuffer;
+  using RawDAQData::printBinary;
   using RawDAQData::printBuffer;
+  using RawDAQData::printHex;
+  using RawDAQData::printWord;
   using RawDAQData::readDataGeneral;
   using RawDAQData::resizeInternalBuffer;
   std::size_t ownWords() const { return _InternalBuffer.size(); }
