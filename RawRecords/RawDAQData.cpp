@@ -128,6 +128,9 @@ void RawDAQData::lastOperationsInDeepCopy(const RawDAQData& source) {
 
 void RawDAQData::copy(const RawDAQData& copy_in) {
   _version = copy_in._version;
+  // The old own words go away here; a source without buffer must not leave
+  // this record pointing at them.
+  _Buffer = nullptr;
   _InternalBuffer = copy_in._InternalBuffer;
   setFunctionPointers();
   lastOperationsInDeepCopy(copy_in);
@@ -176,7 +179,7 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
   if (isInternalBuffer()) {
     const int64_t room = static_cast<int64_t>(_InternalBuffer.size()) - start;
     const uint32_t k = room >= 1 ? static_cast<uint32_t>(std::min<int64_t>(n, room)) : 0;
-    if (k > 0) std::memcpy(&_InternalBuffer[start], source, static_cast<std::size_t>(k) * 4);
+    if (k > 0) std::memmove(&_InternalBuffer[start], source, static_cast<std::size_t>(k) * 4);
     _InternalBuffer.insert(_InternalBuffer.end(), source + k, source + n);
   } else {
     std::memmove(_Buffer + start, source, static_cast<std::size_t>(n) * 4);

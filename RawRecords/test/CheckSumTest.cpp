@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -56,12 +57,52 @@ TEST(CheckSum, ClosedRecordHasResidueZeroAndDetectsFlippedBits) {
 }
 
 TEST(CheckSum, AddCheckSumAppendsWhenOwnBufferLacksTheWord) {
-  // A view of 3 words turned into an own buffer of 1 word: the size counts
-  // three words, the buffer holds fewer; nothing is read beyond the buffer.
+  // A record that learnt its version (and size) from stored words, then was
+  // cleared: its own buffer grew from the one placeholder word to the record.
   sample::SampleRecord r(-1);  // one placeholder word in the own buffer
   uint32_t stored[3] = {0x00000101, 0, 0};
   r.readData(stored);
   r.clear();
   EXPECT_TRUE(r.addCheckSum());
   EXPECT_EQ(r.calculateCheckSum(0), 0u);
+}
+
+TEST(CheckSum, AddCheckSumWritesOrAppendsTheLastWord) {
+  // The size counts three words; the record's words are 0x11, 0x22 as far as
+  // its buffer holds them. Appending may move the own buffer: the record must
+  // follow it (ASan reports a use of the old one), and nothing past the
+  // buffer is read.
+  struct Case {
+    const char* name;
+    uint32_t ownWords;  // words the own buffer holds before closing
+    bool view;
+  } cases[] = {
+      {"own buffer lacks only the checksum word", 2, false},
+      {"own buffer lacks two words", 1, false},
+      {"own buffer already holds the checksum word", 3, false},
+      {"view writes into caller memory", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t stored[4] = {0x11, 0x22, 0, 0x5A5A5A5A};
+    std::unique_ptr<sample::SizedRecord> r;
+    if (c.view) {
+      r = std::make_unique<sample::SizedRecord>(stored, 3);
+    } else {
+      r = std::make_unique<sample::SizedRecord>(c.ownWords);
+      std::memcpy(r->getBuffer(), stored, 4 * c.ownWords);
+      r->setWords(3);
+    }
+    EXPECT_TRUE(r->addCheckSum());
+    EXPECT_TRUE(r->isInternalBuffer() != c.view);
+    if (!c.view) {
+      EXPECT_EQ(r->ownWords(), 3u);
+    }
+    const uint32_t* w = static_cast<const uint32_t*>(r->getBuffer());
+    EXPECT_EQ(w[0], 0x11u);
+    EXPECT_EQ(w[1], c.ownWords == 1 ? 0u : 0x22u);
+    EXPECT_EQ(w[2], QuorCheckSum::crcPortable(w, 8));
+    EXPECT_EQ(r->calculateCheckSum(0), 0u);
+    EXPECT_EQ(stored[3], 0x5A5A5A5Au);
+  }
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,50 @@ TEST(RecordBaseBuffers, AssignmentGivesSameResultAsCopyConstruction) {
   EXPECT_EQ(stored[0], 1u);  // caller memory survives the record
 }
 
+TEST(RecordBaseBuffers, CopyFromRecordTakesVersionWordsAndSlots) {
+  SampleRecord own(1);
+  own.setWide(0x2222);
+  SampleRecord target(0);
+  target.copy(own);
+  EXPECT_EQ(target.objectVersion(), 1);
+  EXPECT_TRUE(target.isInternalBuffer());
+  EXPECT_NE(target.getBuffer(), own.getBuffer());
+  EXPECT_EQ(target.getWide(), 0x2222u);
+  EXPECT_EQ(target.getStatus(), 0u);  // version 1 operation now bound
+
+  uint32_t stored[3] = {0x00000001, 0x77, 0};
+  SampleRecord view(stored, 1);
+  target.copy(view);
+  EXPECT_EQ(target.getBuffer(), static_cast<void*>(stored));
+  EXPECT_EQ(target.getStatus(), 0x77u);
+  EXPECT_TRUE(target.resetBufferSource());  // back to its own words
+  EXPECT_TRUE(target.isInternalBuffer());
+}
+
+TEST(RecordBaseBuffers, CopyFromRecordWithoutBufferLeavesNoStaleAddress) {
+  // The target's own words are replaced by the source's (none here); like a
+  // copy construction, the target then has no buffer rather than the address
+  // of its former words.
+  uint32_t stored[3] = {1, 0, 0};
+  SampleRecord source(stored, 1);
+  source.setBufferSource(nullptr);
+  SampleRecord target(1);
+  target.copy(source);
+  EXPECT_EQ(target.getBuffer(), nullptr);
+  EXPECT_EQ(SampleRecord(source).getBuffer(), nullptr);
+  EXPECT_TRUE(target.isInternalBuffer());
+}
+
+TEST(RecordBaseBuffers, UnknownVersionLearnsFromRepoint) {
+  uint32_t stored[3] = {0x00000901, 0xABC, 0};
+  SampleRecord r(-1);
+  EXPECT_TRUE(r.repoint(stored));
+  EXPECT_EQ(r.objectVersion(), 1);
+  EXPECT_EQ(r.getBuffer(), static_cast<void*>(stored));
+  EXPECT_EQ(r.getCount(), 9u);
+  EXPECT_EQ(r.getStatus(), 0xABCu);
+}
+
 TEST(RecordBaseBuffers, ClearShrinksLongOwnBuffer) {
   SampleRecord r(1);
   r.addToInternalBuffer(5);
@@ -203,6 +249,16 @@ TEST(RecordBaseBuffers, ReadDataGeneralOverwritesThenAppends) {
   const uint32_t* w = static_cast<uint32_t*>(r.getBuffer());
   EXPECT_EQ(std::vector<uint32_t>(w, w + 5), (std::vector<uint32_t>{1, 10, 11, 12, 13}));
   EXPECT_EQ(r.readDataGeneral(nullptr, 2, 0), nullptr);
+}
+
+TEST(RecordBaseBuffers, ReadDataGeneralFromOwnWordsMayOverlap) {
+  // Moving a record's words within its own buffer: source and target overlap.
+  SampleRecord r(1);
+  uint32_t* w = static_cast<uint32_t*>(r.getBuffer());
+  w[1] = 0x22;
+  w[2] = 0x33;
+  r.readDataGeneral(w + 1, 2, 0);
+  EXPECT_EQ(std::vector<uint32_t>(w, w + 3), (std::vector<uint32_t>{0x22, 0x33, 0x33}));
 }
 
 TEST(RecordBaseBuffers, WriteToMemoryCopiesWholeRecord) {
@@ -244,6 +300,32 @@ TEST(RecordBaseDescriptors, ErrorsAndEndOfStream) {
   EXPECT_EQ(r.writeData(0), -1);
 }
 
+TEST(RecordBaseDescriptors, RecordOfNoWordsIsAnError) {
+  // A request of 0 bytes reads 0 bytes, which counts as end of stream.
+  PipeFixture pipe;
+  pipe.feedWords({1, 2, 3}, 12);
+  sample::SizedRecord empty(0);
+  EXPECT_EQ(empty.readData(pipe.readFd()), rawrecords::rds_error);
+}
+
+TEST(RecordBaseDescriptors, ReadAcceptsDescriptorZero) {
+  PipeFixture pipe;
+  pipe.feedWords({0x00000401, 0xFEED, 0}, 12);
+  const int savedStdin = ::fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1 when stdin is closed
+  ASSERT_EQ(::dup2(pipe.readFd(), 0), 0);
+  SampleRecord r(1);
+  const rawrecords::readDataStatus status = r.readData(0);
+  if (savedStdin >= 0) {
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
+  } else {
+    ::close(0);
+  }
+  EXPECT_EQ(status, rawrecords::rds_complete);
+  EXPECT_EQ(r.getCount(), 4u);
+  EXPECT_EQ(r.getStatus(), 0xFEEDu);
+}
+
 TEST(RecordBaseDescriptors, WriteThenReadRoundTrip) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -280,4 +362,78 @@ TEST(RecordBasePrint, GeneralLayout) {
             "RAW:00000000 00000000 00000000 00000001 \n"
             "    10000000 00000000 00000000 00000000 \n"
             "    00000000 00000000 00000000 00000000 \n\n");
+}
+
+TEST(RecordBasePrint, PrintBufferLastRowOfFiveWordsInFourColumns) {
+  uint32_t words[5] = {0x64636261, 0x68676665, 0x0A000041, 0, 0x7A797877};
+  sample::SizedRecord five(words, 5);
+  std::ostringstream out;
+  five.printBuffer(out, true, true, false, false, false, "\n", 4);
+  EXPECT_EQ(out.str(),
+            "[Offset=00000000 bytes] \t0x64636261\t0x68676665\t0x0a000041\t0x00000000\t"
+            "(ASCII=abcdefghA.......)\n"
+            "[Offset=00000010 bytes] \t0x7a797877\t" + std::string(48, ' ') + "(ASCII=wxyz)\n");
+}
+
+TEST(RecordBasePrint, PrintBufferHeaderLines) {
+  uint32_t stored[3] = {1, 0, 0};
+  SampleRecord view(stored, 1);  // own buffer empty
+  SampleRecord own(1);
+  const void* ownBuffer = own.getBuffer();
+  own.setBufferSource(stored);
+  SampleRecord ownInUse(1);
+  auto address = [](const void* p) {
+    std::ostringstream text;
+    text << p;
+    return text.str();
+  };
+  struct Case {
+    const char* name;
+    const SampleRecord& record;
+    bool address, internal, size;
+    std::string expected;
+  } cases[] = {
+      {"empty own buffer", view, false, true, false, "Internal Buffer size is ZERO\n"},
+      {"view with own buffer", own, false, true, false,
+       "Internal Buffer address " + address(ownBuffer) +
+           ". Using External Buffer. The size of the internal buffer is 3\n"},
+      {"own buffer in use, address printed once", ownInUse, true, true, false,
+       "Buffer address is " + address(ownInUse.getBuffer()) +
+           "\nUsing Internal Buffer. The size of the internal buffer is 3\n"},
+      {"own buffer in use, no buffer address", ownInUse, false, true, false,
+       "Internal Buffer address " + address(ownInUse.getBuffer()) +
+           ". Using Internal Buffer. The size of the internal buffer is 3\n"},
+      {"size of data", view, false, false, true, "Size of data = 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    c.record.printBuffer(out, false, false, c.address, c.internal, c.size, "|", 4);
+    EXPECT_EQ(out.str().rfind(c.expected, 0), 0u) << out.str();
+  }
+}
+
+TEST(RecordBasePrint, WordHelpers) {
+  uint32_t words[3] = {0x000000A5, 0xF0000001, 0};
+  SampleRecord r(words, 1);
+  struct Case {
+    const char* name;
+    std::function<void(std::ostream&)> print;
+    std::string expected;
+  } cases[] = {
+      {"word in hex, no line end", [&](std::ostream& o) { r.printWord(0, false, o); }, "0x000000a5"},
+      {"word in binary, blank after each byte",
+       [&](std::ostream& o) { r.printWord(1, true, o); },
+       "11110000 00000000 00000000 00000001 \n"},
+      {"hex words one a line", [&](std::ostream& o) { r.printHex(words, 2, o); },
+       "0x000000a5\n0xf0000001\n"},
+      {"binary words", [&](std::ostream& o) { r.printBinary(words, 1, o); },
+       "00000000 00000000 00000000 10100101 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    c.print(out);
+    EXPECT_EQ(out.str(), c.expected);
+  }
 }

@@ -64,10 +64,15 @@ class SampleRecord : public rawrecords::RawDAQData {
 
   // Expose protected helpers to the tests.
   using RawDAQData::addToInternalBuffer;
+  using RawDAQData::printBinary;
   using RawDAQData::printBuffer;
+  using RawDAQData::printHex;
+  using RawDAQData::printWord;
   using RawDAQData::readDataGeneral;
   using RawDAQData::resizeInternalBuffer;
   std::size_t ownWords() const { return _InternalBuffer.size(); }
+  /// Re-points through the record's slot, as container records do with their views.
+  bool repoint(const void* pointer) { return (this->*_function_setBufferSource)(pointer); }
 
  private:
   uint32_t size3() const { return 3; }
@@ -78,6 +83,34 @@ class SampleRecord : public rawrecords::RawDAQData {
   uint32_t getStatus1() const { return getField(layout::FIELD_Status); }
 
   GetSlot _getStatus = &SampleRecord::getStatusNotAllowed;
+};
+
+// An unversioned record whose size is set from outside, so a test can make the
+// size count words that the own buffer does not hold yet (as a record does
+// before its checksum word is appended), or make a record of no words at all.
+class SizedRecord : public rawrecords::RawDAQData {
+ public:
+  explicit SizedRecord(uint32_t words)
+      : RawDAQData(0, rawrecords::slot_cast<RawDAQData>(&SizedRecord::size)), _words(words) {
+    defaultConstructorFloatingSize();
+  }
+  SizedRecord(const void* buffer, uint32_t words) : SizedRecord(0) {
+    _words = words;
+    copy(buffer);
+  }
+
+  /// Changes the size only; the own buffer keeps its length.
+  void setWords(uint32_t words) { _words = words; }
+  using RawDAQData::printBuffer;
+  std::size_t ownWords() const { return _InternalBuffer.size(); }
+
+  rawrecords::version_t figureOutTheVersion(const void*) const { return 0; }
+  bool setFunctionPointers() { return true; }
+
+ private:
+  uint32_t size() const { return _words; }
+
+  uint32_t _words;
 };
 
 }  // namespace sample

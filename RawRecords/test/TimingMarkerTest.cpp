@@ -59,3 +59,19 @@ TEST(TimingMarker, PrintLayout) {
   streamed << marker;
   EXPECT_EQ(streamed.str(), text);
 }
+
+TEST(TimingMarker, ReadDataCopiesTwoWordsIntoTheWordsInUse) {
+  const uint32_t source[3] = {0x3039, 0x12, 0xFFFFFFFF};
+  RawTimingMarker own;
+  EXPECT_EQ(own.readData(static_cast<const void*>(source)), static_cast<const void*>(source + 2));
+  EXPECT_TRUE(own.isInternalBuffer());
+  EXPECT_EQ(own.getTime(), 0x0000001200003039ull);
+
+  uint32_t caller[3] = {0, 0, 0x5A5A5A5A};
+  RawTimingMarker view(caller);
+  view.readData(static_cast<const void*>(source));
+  EXPECT_EQ(view.getBuffer(), static_cast<void*>(caller));
+  EXPECT_EQ(caller[0], 0x3039u);
+  EXPECT_EQ(caller[1], 0x12u);
+  EXPECT_EQ(caller[2], 0x5A5A5A5Au);
+}
