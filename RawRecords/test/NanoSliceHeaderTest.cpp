@@ -208,6 +208,20 @@ TEST(NanoSliceHeader, UnknownVersionLearnsOnReadNotOnRepoint) {
   EXPECT_EQ(header.getVersion(), 2u);
 }
 
+TEST(NanoSliceHeader, RefusedVersionIsNotLearnt) {
+  RawNanoSliceHeader header(kUnknown);
+  const uint32_t version5 = 0x20A00000;
+  expectThrowsWith([&] { header.readData(&version5); }, "The version is 5.");
+  expectThrowsWith([&] { header.init(); }, "is Not allowed for version -1.");
+  EXPECT_EQ(header.sizeofdata(), 1u);
+
+  const uint32_t version4 = 0x20800000;
+  header.readData(&version4);
+  header.setVersion(0);
+  header.init();
+  EXPECT_EQ(header.getVersion(), 4u);
+}
+
 TEST(NanoSliceHeader, CopiesViewTheSameMemoryOrOwnTheirWord) {
   uint32_t word = 0x20400000;
   const RawNanoSliceHeader view(&word, 2);

@@ -290,6 +290,36 @@ TEST(NanoSlice, UnknownVersionHasOnePlaceholderWordAndRefusesTheRest) {
   EXPECT_TRUE(copy.isInternalBuffer());
 }
 
+// A refused version is not learnt: the nanoslice stays of unknown version and
+// can still learn from a nanoslice of a version that binds.
+TEST(NanoSlice, RefusedVersionLeavesTheVersionUnknown) {
+  struct Case {
+    const char* name;
+    std::function<void(RawNanoSlice&, const uint32_t*)> learn;
+  };
+  const Case cases[] = {
+      {"setBufferSource", [](RawNanoSlice& n, const uint32_t* w) { n.setBufferSource(w); }},
+      {"readData", [](RawNanoSlice& n, const uint32_t* w) { n.readData(w); }},
+  };
+  uint32_t version5[12] = {0x20A00000};
+  uint32_t version3[4] = {0x20600000, 6};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawNanoSlice nano(kUnknown);
+    expectThrowsWith([&] { c.learn(nano, version5); }, "The version is 5.");
+    EXPECT_EQ(nano.getNSamples(), 0u);
+    EXPECT_EQ(nano.getEncodeType(), rawrecords::ENCODE_UNKNOWN);
+    EXPECT_EQ(nano.sizeofdata(), 1u);
+    EXPECT_EQ(nano.getHeader(), nullptr);
+    expectThrowsWith([&] { nano.getTimeStamp(); }, "is Not allowed for version -1.");
+
+    c.learn(nano, version3);
+    EXPECT_EQ(nano.sizeofdata(), 4u);
+    EXPECT_EQ(nano.getNSamples(), 4u);
+    EXPECT_EQ(nano.getTimeStamp(), 6u);
+  }
+}
+
 // Learning from the own placeholder word grows the own buffer to the version's size.
 TEST(NanoSlice, UnknownVersionRepointedAtItsOwnWordGrowsItsBuffer) {
   RawNanoSlice nano(kUnknown);
