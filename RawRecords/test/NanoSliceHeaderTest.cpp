@@ -178,8 +178,13 @@ TEST(NanoSliceHeader, BindingRefusesVersionsAboveFour) {
   expectThrowsWith([] { RawNanoSliceHeader h(5); },
                    "The version is 5. Whereas the maximum version allowed is 4");
   NanoSliceHeader p = referenceParameters();
-  p.Version = 5;
-  expectThrowsWith([&] { RawNanoSliceHeader h(p); }, "The version is 5.");
+  for (uint32_t version : {5u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(version);
+    p.Version = version;
+    expectThrowsWith([&] { RawNanoSliceHeader h(p); },
+                     "The version is " + std::to_string(static_cast<int32_t>(version)) +
+                         ". Whereas the maximum version allowed is 4");
+  }
 }
 
 TEST(NanoSliceHeader, UnknownVersionLearnsOnReadNotOnRepoint) {

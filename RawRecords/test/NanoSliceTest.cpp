@@ -105,7 +105,12 @@ TEST(NanoSlice, VersionConventionFollowsTheObjectsVersion) {
 TEST(NanoSlice, BindingRefusesVersionsAboveFour) {
   expectThrowsWith([] { RawNanoSlice n(5); },
                    "The version is 5. Whereas the maximum version allowed is 4");
-  expectThrowsWith([] { RawNanoSlice n(parameters(7)); }, "The version is 7.");
+  for (uint32_t version : {5u, 7u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(version);
+    expectThrowsWith([&] { RawNanoSlice n(parameters(version)); },
+                     "The version is " + std::to_string(static_cast<version_t>(version)) +
+                         ". Whereas the maximum version allowed is 4");
+  }
 }
 
 TEST(NanoSlice, RefusedOperationsThrowAndWriteNothing) {
