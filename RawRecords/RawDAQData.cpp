@@ -187,9 +187,19 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
   return const_cast<uint32_t*>(source + n);
 }
 
-void* RawDAQData::readDataUnknownVersion(const void* buffer) {
+void RawDAQData::bindLearntVersion(const void* buffer) {
   _version = figureOutTheVersion(buffer);
-  setFunctionPointers();
+  try {
+    setFunctionPointers();
+  } catch (...) {
+    // A refused version is not learnt: the record stays of unknown version.
+    _version = rawrawrecord::RAWRECORD_UNKNOWN_VERSION;
+    throw;
+  }
+}
+
+void* RawDAQData::readDataUnknownVersion(const void* buffer) {
+  bindLearntVersion(buffer);
   if (isInternalBuffer()) {
     resizeInternalBuffer(sizeofdata());
     resetBufferSource();
@@ -199,8 +209,7 @@ void* RawDAQData::readDataUnknownVersion(const void* buffer) {
 
 bool RawDAQData::setBufferSourceUnknownVersion(const void* pointer) {
   const bool own = pointer != nullptr && pointer == _InternalBuffer.data();
-  _version = figureOutTheVersion(pointer);
-  setFunctionPointers();
+  bindLearntVersion(pointer);
   if (own) {
     // Learnt from the own placeholder word: grow the own buffer to the record.
     resizeInternalBuffer(sizeofdata());

@@ -181,6 +181,9 @@ class RawDAQData {
 
  private:
   void freshRecord(InitSlot init_function, bool fixed_size);
+  /// Takes the version from the data and binds it; a refused one leaves the
+  /// record of unknown version.
+  void bindLearntVersion(const void* buffer);
   /// After the own buffer may have moved: points the record at it again.
   void followOwnBuffer(bool was_internal);
 };

@@ -10,6 +10,9 @@ RawNanoSlice::RawNanoSlice(version_t version)
 RawNanoSlice::RawNanoSlice(const NanoSlice& nanoslice)
     : version4::RawNanoSlice(static_cast<version_t>(nanoslice.Header.Version)),
       _nanoSliceParameters(&nanoslice) {
+  // Version 0xFFFFFFFF reads as the unknown version, which a parameter set
+  // cannot teach: refuse it like every other version that does not bind.
+  if (isVersionUnknown()) setFunctionPointers();
   defaultConstructorFixedSize(slot_cast<RawDAQData>(&RawNanoSlice::initWithDataInternal));
   _nanoSliceParameters = nullptr;
 }

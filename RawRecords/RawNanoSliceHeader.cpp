@@ -12,6 +12,9 @@ RawNanoSliceHeader::RawNanoSliceHeader(version_t version)
 RawNanoSliceHeader::RawNanoSliceHeader(const NanoSliceHeader& header)
     : version4::RawNanoSliceHeader(static_cast<version_t>(header.Version)),
       _nanosliceHeader(&header) {
+  // Version 0xFFFFFFFF reads as the unknown version, which a parameter set
+  // cannot teach: refuse it like every other version that does not bind.
+  if (isVersionUnknown()) setFunctionPointers();
   defaultConstructorFixedSize(slot_cast<RawDAQData>(&RawNanoSliceHeader::initWithDataInternal));
   _nanosliceHeader = nullptr;
 }

@@ -178,8 +178,13 @@ TEST(NanoSliceHeader, BindingRefusesVersionsAboveFour) {
   expectThrowsWith([] { RawNanoSliceHeader h(5); },
                    "The version is 5. Whereas the maximum version allowed is 4");
   NanoSliceHeader p = referenceParameters();
-  p.Version = 5;
-  expectThrowsWith([&] { RawNanoSliceHeader h(p); }, "The version is 5.");
+  for (uint32_t version : {5u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(version);
+    p.Version = version;
+    expectThrowsWith([&] { RawNanoSliceHeader h(p); },
+                     "The version is " + std::to_string(static_cast<int32_t>(version)) +
+                         ". Whereas the maximum version allowed is 4");
+  }
 }
 
 TEST(NanoSliceHeader, UnknownVersionLearnsOnReadNotOnRepoint) {
@@ -206,6 +211,20 @@ TEST(NanoSliceHeader, UnknownVersionLearnsOnReadNotOnRepoint) {
   header.setVersion(0);
   header.init();
   EXPECT_EQ(header.getVersion(), 2u);
+}
+
+TEST(NanoSliceHeader, RefusedVersionIsNotLearnt) {
+  RawNanoSliceHeader header(kUnknown);
+  const uint32_t version5 = 0x20A00000;
+  expectThrowsWith([&] { header.readData(&version5); }, "The version is 5.");
+  expectThrowsWith([&] { header.init(); }, "is Not allowed for version -1.");
+  EXPECT_EQ(header.sizeofdata(), 1u);
+
+  const uint32_t version4 = 0x20800000;
+  header.readData(&version4);
+  header.setVersion(0);
+  header.init();
+  EXPECT_EQ(header.getVersion(), 4u);
 }
 
 TEST(NanoSliceHeader, CopiesViewTheSameMemoryOrOwnTheirWord) {

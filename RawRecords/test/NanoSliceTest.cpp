@@ -105,7 +105,12 @@ TEST(NanoSlice, VersionConventionFollowsTheObjectsVersion) {
 TEST(NanoSlice, BindingRefusesVersionsAboveFour) {
   expectThrowsWith([] { RawNanoSlice n(5); },
                    "The version is 5. Whereas the maximum version allowed is 4");
-  expectThrowsWith([] { RawNanoSlice n(parameters(7)); }, "The version is 7.");
+  for (uint32_t version : {5u, 7u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(version);
+    expectThrowsWith([&] { RawNanoSlice n(parameters(version)); },
+                     "The version is " + std::to_string(static_cast<version_t>(version)) +
+                         ". Whereas the maximum version allowed is 4");
+  }
 }
 
 TEST(NanoSlice, RefusedOperationsThrowAndWriteNothing) {
@@ -288,6 +293,36 @@ TEST(NanoSlice, UnknownVersionHasOnePlaceholderWordAndRefusesTheRest) {
   EXPECT_EQ(copy.sizeofdata(), 1u);
   EXPECT_EQ(copy.getHeader(), nullptr);
   EXPECT_TRUE(copy.isInternalBuffer());
+}
+
+// A refused version is not learnt: the nanoslice stays of unknown version and
+// can still learn from a nanoslice of a version that binds.
+TEST(NanoSlice, RefusedVersionLeavesTheVersionUnknown) {
+  struct Case {
+    const char* name;
+    std::function<void(RawNanoSlice&, const uint32_t*)> learn;
+  };
+  const Case cases[] = {
+      {"setBufferSource", [](RawNanoSlice& n, const uint32_t* w) { n.setBufferSource(w); }},
+      {"readData", [](RawNanoSlice& n, const uint32_t* w) { n.readData(w); }},
+  };
+  uint32_t version5[12] = {0x20A00000};
+  uint32_t version3[4] = {0x20600000, 6};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawNanoSlice nano(kUnknown);
+    expectThrowsWith([&] { c.learn(nano, version5); }, "The version is 5.");
+    EXPECT_EQ(nano.getNSamples(), 0u);
+    EXPECT_EQ(nano.getEncodeType(), rawrecords::ENCODE_UNKNOWN);
+    EXPECT_EQ(nano.sizeofdata(), 1u);
+    EXPECT_EQ(nano.getHeader(), nullptr);
+    expectThrowsWith([&] { nano.getTimeStamp(); }, "is Not allowed for version -1.");
+
+    c.learn(nano, version3);
+    EXPECT_EQ(nano.sizeofdata(), 4u);
+    EXPECT_EQ(nano.getNSamples(), 4u);
+    EXPECT_EQ(nano.getTimeStamp(), 6u);
+  }
 }
 
 // Learning from the own placeholder word grows the own buffer to the version's size.
