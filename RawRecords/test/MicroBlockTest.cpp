@@ -130,3 +130,15 @@ TEST(MicroBlock, PrintOpensWithSizeAndVersion) {
   EXPECT_NE(text.find("----------MicroSlice---"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 37), "00000000 00000000 00000000 00000000 \n");
 }
+
+TEST(MicroBlock, PrintOfEmptyCopyStaysInsideItsWords) {
+  for (int version : {0, 1}) {
+    SCOPED_TRACE(version);
+    RawMicroBlock fresh(version, 16385);
+    const RawMicroBlock copy(fresh);  // the copy holds exactly h + 1 words
+    std::string text;
+    copy.print(text);
+    EXPECT_NE(text.find("size=1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Timing Marker"), std::string::npos) << text;
+  }
+}

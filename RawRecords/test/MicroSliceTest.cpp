@@ -246,6 +246,23 @@ TEST_F(MicroSliceRead, EndOfStreamAndBadDescriptor) {
   }
 }
 
+TEST_F(MicroSliceRead, RefusedHeaderWords) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> words;
+  } cases[] = {
+      {"header claims a one-word microslice", {0x00000002, 0xA, 0xB}},
+      {"header version the family lacks", {0x00040014, 0xA, 0xB, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeFixture pipe;
+    pipe.feedWords(c.words, 4);
+    RawMicroSlice m(3, false, -1);
+    EXPECT_EQ(m.readData(pipe.readFd()), rawrecords::rds_error);
+  }
+}
+
 TEST_F(MicroSliceRead, ViewRefusesLongerMicroSlice) {
   std::vector<uint32_t> memory = {0x00000008, 1, 2, 0xFEEDFEED};
   RawMicroSlice view(memory.data(), 3, -1);
@@ -287,4 +304,19 @@ TEST(MicroSlicePrint, TwoNanoSlices) {
   }
   EXPECT_EQ(text, expected);
   EXPECT_FALSE(m.getFloatingNanoSlice());  // printing walks a view of its own
+}
+
+TEST(MicroSlicePrint, TimingMarkerOnlyInsideTheMicroSlice) {
+  // Byte count 0: the microslice is its header word alone, nothing behind it
+  // may be read.
+  const std::vector<uint32_t> stored = {0x00000000};
+  RawMicroSlice m(stored.data(), 3, -1);
+  std::string text;
+  m.print(text);
+  EXPECT_EQ(text,
+            "----------MicroSlice----------------------------------------size=1\n"
+            "[Offset=00000000 bytes] \t0x00000000\t(ASCII=....)\n"
+            "MicroSlice Header: Version=0 DP=0 SIM=0 Extra=0 Timeout=0, LBC=0\n"
+            "[Offset=00000000 bytes] \t0x00000000\t(ASCII=....)\n"
+            "\n----------NumNanoSlices-------=0\n");
 }
