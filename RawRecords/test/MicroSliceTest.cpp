@@ -320,3 +320,19 @@ TEST(MicroSlicePrint, TimingMarkerOnlyInsideTheMicroSlice) {
             "[Offset=00000000 bytes] \t0x00000000\t(ASCII=....)\n"
             "\n----------NumNanoSlices-------=0\n");
 }
+
+TEST(MicroSlicePrint, EmptyMicroSliceMakesNoWalker) {
+  // Header version fixed at 0 while the word's Version bits say 3: only a
+  // walker that learns the version from the word would refuse it.
+  const std::vector<uint32_t> stored = {0x00060008, 0x5, 0x6};
+  RawMicroSlice m(stored.data(), 3, 0);
+  std::string text;
+  EXPECT_NO_THROW(m.print(text));
+  EXPECT_NE(text.find("Version=3 DP=0 SIM=0 Extra=0 Timeout=0, LBC=8\n"), std::string::npos);
+  const std::string tail = "\n----------NumNanoSlices-------=0\n";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(MicroSlice, DefaultHitProbabilityComesWithTheHeader) {
+  EXPECT_FLOAT_EQ(rawrecords::DEFAULT_HIT_PROBABILITY, 0.1f);
+}
