@@ -71,6 +71,24 @@ TEST(MicroSlice, AppendsCountAndWalk) {
   EXPECT_EQ(m.getFloatingNanoSlice()->getPulseHeight(), 7u);
 }
 
+TEST(MicroSlice, WalkFollowsOwnBufferAfterGrowth) {
+  // The floating view is made on a 6-word buffer; the appends below move the
+  // vector, and the walk must re-point the view instead of reading old memory.
+  RawMicroSlice m(3, false, 0);
+  const auto first = nanoslice(0, 1, 1);
+  m.addNanoSlice(first.data(), false);
+  ASSERT_EQ(m.getNanoSliceSize(), 3u);
+  for (uint32_t t = 2; t <= 200; ++t) {
+    const auto n = nanoslice(0, t, t & 0xFFF);
+    m.addNanoSlice(n.data(), false);
+  }
+  ASSERT_EQ(m.getNumNanoSlices(), 200u);
+  for (uint32_t i : {199u, 0u, 100u}) {
+    ASSERT_TRUE(m.setFloatingNanoSlice(i));
+    EXPECT_EQ(m.getFloatingNanoSlice()->getTimeStamp(), i + 1);
+  }
+}
+
 TEST(MicroSlice, MonteCarloCheckReadsFebStatus) {
   struct Case { uint32_t status; bool flag; } cases[] = {{64, true}, {63, false}};
   for (const auto& c : cases) {
