@@ -248,14 +248,20 @@ void RawMicroSlice::printStandard(std::ostream& out) const {
       << "\n";
   printBuffer(out, true, true, false, false, false, "\n", 4);
   if (!isVersionUnknown(_microSliceHeaderVersion)) _Header->printHeader(out);
-  _TimingMarker->print(out);
+  // A byte count below 8 leaves the timing marker outside the microslice (an
+  // empty microblock's microslice is its header word alone): not read then.
+  if (sizeofdata() >= kEmpty) _TimingMarker->print(out);
   // A view of its own walks the nanoslices, so the record's floating view stays put.
-  const RawMicroSlice walker(_Buffer, kEmpty, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
-  const uint32_t count = walker.getNumNanoSlices();
+  std::unique_ptr<const RawMicroSlice> walker;
+  uint32_t count = 0;
+  if (areThereNanoSlices()) {
+    walker.reset(new RawMicroSlice(_Buffer, kEmpty, rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
+    count = walker->getNumNanoSlices();
+  }
   out << "\n----------NumNanoSlices-------=" << count << "\n";
   for (uint32_t i = 0; i < count; ++i) {
-    walker.setFloatingNanoSlice(i);
-    walker.getFloatingNanoSlice()->print(out);
+    walker->setFloatingNanoSlice(i);
+    walker->getFloatingNanoSlice()->print(out);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "RawRecords/FEBSimulator.h"  // DEFAULT_HIT_PROBABILITY
 #include "RawRecords/RawDAQData.h"
 #include "RawRecords/RawMicroSliceHeader.h"
 #include "RawRecords/RawNanoSlice.h"

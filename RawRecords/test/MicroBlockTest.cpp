@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ExceptionText.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMilliSliceHeader.h"
 
@@ -35,8 +36,12 @@ TEST(MicroBlock, FreshWordsAndSizesPerVersion) {
     EXPECT_EQ(b.sizeofdata(), c.size);  // a microslice word of 0 counts as header only
     EXPECT_EQ(b.getHeader()->getVersion(), c.version);
     EXPECT_TRUE(b.isInternalBuffer());
+    const uint32_t emptyMicroSlice[3] = {0x00000008, 0, 0};
+    b.setMicroSlice(emptyMicroSlice);
+    EXPECT_EQ(b.sizeofdata(), c.size + 3);
   }
-  EXPECT_THROW(RawMicroBlock(2, 16), DataFormatException);
+  expectThrowsWith([] { RawMicroBlock(2, 16); },
+                   "virtual bool rawrecords::RawMicroBlock::setFunctionPointers()");
 }
 
 TEST(MicroBlock, BuiltFromMilliSliceHeaderAndMicroSlice) {
@@ -62,6 +67,9 @@ TEST(MicroBlock, BuiltFromMilliSliceHeaderAndMicroSlice) {
     EXPECT_EQ(b.getMicroSlice()->getTime(), 0x0000002200001111ull);
     ASSERT_TRUE(b.getMicroSlice()->setFloatingNanoSlice(0));
     EXPECT_EQ(b.getMicroSlice()->getFloatingNanoSlice()->getPulseHeight(), 7u);
+    b.setMicroBlockHeader(milli.getBuffer());  // leaves the microslice
+    const std::vector<uint32_t> all = wordsOf(b, h + 6);
+    EXPECT_EQ(std::vector<uint32_t>(all.begin() + h, all.end()), kMicroSlice);
   }
 }
 
@@ -129,4 +137,16 @@ TEST(MicroBlock, PrintOpensWithSizeAndVersion) {
   EXPECT_NE(text.find(" 0x80000014\n 0x00001111\n"), std::string::npos);
   EXPECT_NE(text.find("----------MicroSlice---"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 37), "00000000 00000000 00000000 00000000 \n");
+}
+
+TEST(MicroBlock, PrintOfEmptyCopyStaysInsideItsWords) {
+  for (int version : {0, 1}) {
+    SCOPED_TRACE(version);
+    RawMicroBlock fresh(version, 16385);
+    const RawMicroBlock copy(fresh);  // the copy holds exactly h + 1 words
+    std::string text;
+    copy.print(text);
+    EXPECT_NE(text.find("size=1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Timing Marker"), std::string::npos) << text;
+  }
 }

@@ -71,6 +71,24 @@ TEST(MicroSlice, AppendsCountAndWalk) {
   EXPECT_EQ(m.getFloatingNanoSlice()->getPulseHeight(), 7u);
 }
 
+TEST(MicroSlice, WalkFollowsOwnBufferAfterGrowth) {
+  // The floating view is made on a 6-word buffer; the appends below move the
+  // vector, and the walk must re-point the view instead of reading old memory.
+  RawMicroSlice m(3, false, 0);
+  const auto first = nanoslice(0, 1, 1);
+  m.addNanoSlice(first.data(), false);
+  ASSERT_EQ(m.getNanoSliceSize(), 3u);
+  for (uint32_t t = 2; t <= 200; ++t) {
+    const auto n = nanoslice(0, t, t & 0xFFF);
+    m.addNanoSlice(n.data(), false);
+  }
+  ASSERT_EQ(m.getNumNanoSlices(), 200u);
+  for (uint32_t i : {199u, 0u, 100u}) {
+    ASSERT_TRUE(m.setFloatingNanoSlice(i));
+    EXPECT_EQ(m.getFloatingNanoSlice()->getTimeStamp(), i + 1);
+  }
+}
+
 TEST(MicroSlice, MonteCarloCheckReadsFebStatus) {
   struct Case { uint32_t status; bool flag; } cases[] = {{64, true}, {63, false}};
   for (const auto& c : cases) {
@@ -246,6 +264,23 @@ TEST_F(MicroSliceRead, EndOfStreamAndBadDescriptor) {
   }
 }
 
+TEST_F(MicroSliceRead, RefusedHeaderWords) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> words;
+  } cases[] = {
+      {"header claims a one-word microslice", {0x00000002, 0xA, 0xB}},
+      {"header version the family lacks", {0x00040014, 0xA, 0xB, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeFixture pipe;
+    pipe.feedWords(c.words, 4);
+    RawMicroSlice m(3, false, -1);
+    EXPECT_EQ(m.readData(pipe.readFd()), rawrecords::rds_error);
+  }
+}
+
 TEST_F(MicroSliceRead, ViewRefusesLongerMicroSlice) {
   std::vector<uint32_t> memory = {0x00000008, 1, 2, 0xFEEDFEED};
   RawMicroSlice view(memory.data(), 3, -1);
@@ -287,4 +322,35 @@ TEST(MicroSlicePrint, TwoNanoSlices) {
   }
   EXPECT_EQ(text, expected);
   EXPECT_FALSE(m.getFloatingNanoSlice());  // printing walks a view of its own
+}
+
+TEST(MicroSlicePrint, TimingMarkerOnlyInsideTheMicroSlice) {
+  // Byte count 0: the microslice is its header word alone, nothing behind it
+  // may be read.
+  const std::vector<uint32_t> stored = {0x00000000};
+  RawMicroSlice m(stored.data(), 3, -1);
+  std::string text;
+  m.print(text);
+  EXPECT_EQ(text,
+            "----------MicroSlice----------------------------------------size=1\n"
+            "[Offset=00000000 bytes] \t0x00000000\t(ASCII=....)\n"
+            "MicroSlice Header: Version=0 DP=0 SIM=0 Extra=0 Timeout=0, LBC=0\n"
+            "[Offset=00000000 bytes] \t0x00000000\t(ASCII=....)\n"
+            "\n----------NumNanoSlices-------=0\n");
+}
+
+TEST(MicroSlicePrint, EmptyMicroSliceMakesNoWalker) {
+  // Header version fixed at 0 while the word's Version bits say 3: only a
+  // walker that learns the version from the word would refuse it.
+  const std::vector<uint32_t> stored = {0x00060008, 0x5, 0x6};
+  RawMicroSlice m(stored.data(), 3, 0);
+  std::string text;
+  EXPECT_NO_THROW(m.print(text));
+  EXPECT_NE(text.find("Version=3 DP=0 SIM=0 Extra=0 Timeout=0, LBC=8\n"), std::string::npos);
+  const std::string tail = "\n----------NumNanoSlices-------=0\n";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(MicroSlice, DefaultHitProbabilityComesWithTheHeader) {
+  EXPECT_FLOAT_EQ(rawrecords::DEFAULT_HIT_PROBABILITY, 0.1f);
 }
