@@ -46,19 +46,29 @@ int roundTrip(const char* path) {
   build(written);
 
   const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || written.writeData(out) != static_cast<ssize_t>(4 * written.sizeofdata())) {
+  if (out < 0) {
     std::perror(path);
     return kExitIo;
   }
+  const bool whole = written.writeData(out) == static_cast<ssize_t>(4 * written.sizeofdata());
   ::close(out);
+  if (!whole) {
+    std::cerr << path << ": the millislice was not written whole\n";
+    return kExitIo;
+  }
 
   rawrecords::RawMilliSlice read(9, 0);
   const int in = ::open(path, O_RDONLY);
-  if (in < 0 || readBack(in, read) != kExitOk) {
+  if (in < 0) {
     std::perror(path);
     return kExitIo;
   }
+  const int readStatus = readBack(in, read);
   ::close(in);
+  if (readStatus != kExitOk) {
+    std::cerr << path << ": the millislice could not be read back\n";
+    return readStatus;
+  }
 
   std::cout << "millislice of " << read.sizeofdata() << " words, " << read.getMicrosliceNumber()
             << " microslices, checksum " << (read.calculateCheckSum(0) == 0 ? "good" : "BAD")
