@@ -4,6 +4,7 @@
 
 #include <boost/format.hpp>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "RawRecords/IncrementalRead.h"
@@ -177,10 +178,20 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
   if (buffer == nullptr) return nullptr;
   const uint32_t* source = static_cast<const uint32_t*>(buffer);
   if (isInternalBuffer()) {
+    // Words taken from the own buffer itself are staged first: appending may move it.
+    std::vector<uint32_t> staged;
+    const uint32_t* from = source;
+    const std::less<const uint32_t*> before;
+    const uint32_t* ownBegin = _InternalBuffer.data();
+    const uint32_t* ownEnd = ownBegin + _InternalBuffer.size();
+    if (n > 0 && before(source, ownEnd) && before(ownBegin, source + n)) {
+      staged.assign(source, source + n);
+      from = staged.data();
+    }
     const int64_t room = static_cast<int64_t>(_InternalBuffer.size()) - start;
     const uint32_t k = room >= 1 ? static_cast<uint32_t>(std::min<int64_t>(n, room)) : 0;
-    if (k > 0) std::memmove(&_InternalBuffer[start], source, static_cast<std::size_t>(k) * 4);
-    _InternalBuffer.insert(_InternalBuffer.end(), source + k, source + n);
+    if (k > 0) std::memmove(&_InternalBuffer[start], from, static_cast<std::size_t>(k) * 4);
+    _InternalBuffer.insert(_InternalBuffer.end(), from + k, from + n);
   } else {
     std::memmove(_Buffer + start, source, static_cast<std::size_t>(n) * 4);
   }

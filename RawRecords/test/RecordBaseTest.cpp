@@ -261,6 +261,23 @@ TEST(RecordBaseBuffers, ReadDataGeneralFromOwnWordsMayOverlap) {
   EXPECT_EQ(std::vector<uint32_t>(w, w + 3), (std::vector<uint32_t>{0x22, 0x33, 0x33}));
 }
 
+TEST(RecordBaseBuffers, ReadDataGeneralAppendsCopyOfOwnWords) {
+  // Appending the record's own words to itself: the growth may move the
+  // buffer the words are taken from.
+  SampleRecord r(1);
+  r.resizeInternalBuffer(3);
+  uint32_t* w = static_cast<uint32_t*>(r.getBuffer());
+  w[0] = 0xA;
+  w[1] = 0xB;
+  w[2] = 0xC;
+  r.readDataGeneral(w, 3, 3);
+  ASSERT_EQ(r.ownWords(), 6u);
+  r.resetBufferSource();
+  const uint32_t* moved = static_cast<uint32_t*>(r.getBuffer());
+  EXPECT_EQ(std::vector<uint32_t>(moved, moved + 6),
+            (std::vector<uint32_t>{0xA, 0xB, 0xC, 0xA, 0xB, 0xC}));
+}
+
 TEST(RecordBaseBuffers, WriteToMemoryCopiesWholeRecord) {
   uint32_t stored[3] = {0x00000701, 9, 8};
   SampleRecord r(stored, 1);
