@@ -41,7 +41,8 @@ TEST_F(SampleDb, SelectionCases) {
        {"alpha", "charlie", "Echo"}},
       {"distinct on a text column",
        [](Table& t) { t.AddDistinctColumn("note"); t.AddOrderColumn("id"); },
-       {"Bravo", "delta", "foxtrot", "alpha"}},
+       {"alpha", "Bravo", "delta", "foxtrot"}},
+
       {"validity SQL",
        [](Table& t) { t.SetValiditySQL("n > 4"); t.AddOrderColumn("id"); },
        {"Echo", "foxtrot"}},
@@ -61,9 +62,26 @@ TEST_F(SampleDb, SelectionCases) {
       {"descending",
        [](Table& t) { t.AddOrderColumn("n"); t.SetOrderDesc(); },
        {"foxtrot", "Echo", "delta", "charlie", "Bravo", "alpha"}},
-      {"distinct keeps the first of each group",
+      {"distinct keeps the first of each group, in the requested order",
        [](Table& t) { t.AddDistinctColumn("subsyscfgid"); t.AddOrderColumn("n"); t.SetOrderDesc(); },
-       {"charlie", "Echo", "foxtrot"}},
+       {"foxtrot", "Echo", "charlie"}},
+      {"distinct on a column ordered descending",
+       [](Table& t) {
+         t.AddDistinctColumn("subsyscfgid");
+         t.AddOrderColumn("subsyscfgid");
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+       },
+       {"foxtrot", "Echo", "charlie"}},
+      {"distinct with limit and offset",
+       [](Table& t) {
+         t.AddDistinctColumn("subsyscfgid");
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+         t.SetSelectLimit(1);
+         t.SetSelectOffset(1);
+       },
+       {"Echo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +93,12 @@ TEST_F(SampleDb, SelectionCases) {
     ASSERT_TRUE(t.LoadFromDB());
     EXPECT_EQ(Values(t, "name"), c.expected);
   }
+}
+
+TEST_F(SampleDb, DistinctAloneComesInTheOrderOfItsColumns) {
+  table->AddDistinctColumn("note");
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(Values(*table, "note"), (Names{"x", "y", "z", "<NULL>"}));
 }
 
 TEST_F(SampleDb, LoadAppendsUntilClear) {
