@@ -148,6 +148,7 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
     SCOPED_TRACE(zone);
     setenv("TZ", zone, 1);
     setenv("PGTZ", zone, 1);
+    setenv("PGDATESTYLE", "SQL, DMY", 1);  // libpq hands it to the server
     tzset();
     auto t = db->Open("Sample.xml");
     t->SetValidityRange<std::string>("name", "alpha");
@@ -156,6 +157,10 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
     std::string text;
     ASSERT_TRUE(t->GetRow(0)->Col("t")->Get(text));
     EXPECT_EQ(text, "2024-05-06 07:08:09.123456");
+    PGresult* raw = nullptr;
+    ASSERT_TRUE(t->ExecuteSQL("SELECT current_setting('TimeZone')", raw));
+    PGresultPtr zoneResult(raw);
+    EXPECT_STREQ(PQgetvalue(raw, 0, 0), "UTC");
     time_t seconds = 0;
     EXPECT_TRUE(quor::database::Util::TimeAsStringToTime_t(text, seconds));
     EXPECT_EQ(seconds, 1714979289);
@@ -167,6 +172,7 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
   }
   unsetenv("TZ");
   unsetenv("PGTZ");
+  unsetenv("PGDATESTYLE");
   tzset();
 }
 
