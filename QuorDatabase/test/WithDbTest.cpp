@@ -95,6 +95,7 @@ TEST_P(WithDb, LeavesNothingBehind) {
   ASSERT_FALSE(dir.empty()) << "the server never came up: " << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
   EXPECT_EQ(processesNaming(dir), 0) << dir;
+  EXPECT_EQ(processesNaming(dirFile), 0) << "a process the command started is still running";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,5 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"terminated", "kill -TERM $PPID; exec sleep 30", false, false, 143},
                     Case{"interrupted", "kill -INT $PPID; exec sleep 30", false, false, 130},
                     Case{"command_ignores_term", "trap '' TERM; kill -TERM $PPID; exec sleep 600", false, false, 143},
+                    Case{"command_started_more", "sh -c \"sleep 600; : $DIRFILE\" & kill -TERM $PPID; wait", false,
+                         false, 143},
                     Case{"signal_during_cleanup", "exit 0", false, true, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
