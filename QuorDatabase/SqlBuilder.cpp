@@ -45,15 +45,22 @@ Statement SqlBuilder::Select(const std::string& table, const Selection& s) {
   }
   if (!s.validitySQL.empty()) conditions.push_back("(" + s.validitySQL + ")");
 
-  // DISTINCT ON needs ORDER BY to begin with the very same expressions.
+  std::vector<std::string> requested;
+  for (const Column* c : s.order) requested.push_back(Expression(*c) + (s.descending ? " DESC" : ""));
+  // DISTINCT ON needs ORDER BY to begin with the very same expressions; the
+  // requested order then picks the row kept of each group.
   order = distinct;
-  for (const Column* c : s.order) order.push_back(Expression(*c) + (s.descending ? " DESC" : ""));
+  order.insert(order.end(), requested.begin(), requested.end());
 
+  const std::string columns = boost::algorithm::join(names, ", ");
   st.text = "SELECT ";
   if (!distinct.empty()) st.text += "DISTINCT ON (" + boost::algorithm::join(distinct, ", ") + ") ";
-  st.text += boost::algorithm::join(names, ", ") + " FROM " + table;
+  st.text += columns + " FROM " + table;
   if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
   if (!order.empty()) st.text += " ORDER BY " + boost::algorithm::join(order, ", ");
+  // The rows kept come out in the requested order, not grouped by the distinct columns.
+  if (!distinct.empty() && !requested.empty())
+    st.text = "SELECT " + columns + " FROM (" + st.text + ") AS kept ORDER BY " + boost::algorithm::join(requested, ", ");
   if (s.limit > 0) st.text += " LIMIT " + std::to_string(s.limit);
   if (s.offset > 0) st.text += " OFFSET " + std::to_string(s.offset);
   return st;

@@ -21,6 +21,9 @@ namespace {
 // Every connection reads and writes times as UTC ISO texts, and takes
 // backslashes in literals as they stand (QuoteLiteral relies on it).
 const char kConnectionOptions[] = "-c DateStyle=ISO -c TimeZone=UTC -c standard_conforming_strings=on";
+// PGDATESTYLE and PGTZ reach the server after the options and would win, so
+// the time settings are made again once connected.
+const char kSessionSettings[] = "SET DateStyle = ISO; SET TimeZone = 'UTC'";
 
 std::string lower(const std::string& text) { return boost::algorithm::to_lower_copy(text); }
 
@@ -126,6 +129,11 @@ bool Table::GetConnection() {
   PGconnPtr connection(PQconnectdbParams(keys.data(), values.data(), 0));
   if (!connection || PQstatus(connection.get()) != CONNECTION_OK) {
     if (fVerbosity > 0 && connection) std::cerr << PQerrorMessage(connection.get());
+    return false;
+  }
+  PGresultPtr set(PQexec(connection.get(), kSessionSettings));
+  if (!set || PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
+    std::cerr << "Table::GetConnection: " << PQerrorMessage(connection.get());
     return false;
   }
   fConnection = std::move(connection);

@@ -90,7 +90,11 @@ public:
     return fTable->getDBUnique(i);
   }
   int GetNCheck() const { return fTable->getDBCheckCount(); }
-  std::string GetCheckConstraint(int i) const { return fTable->getDBCheck(i)->getConstraint(); }
+  // The empty text for an index outside the constraints.
+  std::string GetCheckConstraint(int i) const {
+    const dBCheck_t* check = fTable->getDBCheck(i);
+    return check ? check->getConstraint() : std::string();
+  }
 
   void PrintPQErrorMsg() const {
     if (fConnection) std::cerr << PQerrorMessage(fConnection.get()) << std::endl;

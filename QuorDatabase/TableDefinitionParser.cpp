@@ -160,9 +160,9 @@ bool TableDefinitionParser::IsTypeName(const std::string& text) {
 
 dBTable TableDefinitionParser::Parse(const std::string& path) {
   const std::string text = readFile(path);
-  initialiseXerces();
   dBTable table;
   try {
+    initialiseXerces();  // may throw XMLException too
     xc::XercesDOMParser parser;
     parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
     parser.setDoNamespaces(false);

@@ -41,7 +41,8 @@ TEST_F(SampleDb, SelectionCases) {
        {"alpha", "charlie", "Echo"}},
       {"distinct on a text column",
        [](Table& t) { t.AddDistinctColumn("note"); t.AddOrderColumn("id"); },
-       {"Bravo", "delta", "foxtrot", "alpha"}},
+       {"alpha", "Bravo", "delta", "foxtrot"}},
+
       {"validity SQL",
        [](Table& t) { t.SetValiditySQL("n > 4"); t.AddOrderColumn("id"); },
        {"Echo", "foxtrot"}},
@@ -61,9 +62,26 @@ TEST_F(SampleDb, SelectionCases) {
       {"descending",
        [](Table& t) { t.AddOrderColumn("n"); t.SetOrderDesc(); },
        {"foxtrot", "Echo", "delta", "charlie", "Bravo", "alpha"}},
-      {"distinct keeps the first of each group",
+      {"distinct keeps the first of each group, in the requested order",
        [](Table& t) { t.AddDistinctColumn("subsyscfgid"); t.AddOrderColumn("n"); t.SetOrderDesc(); },
-       {"charlie", "Echo", "foxtrot"}},
+       {"foxtrot", "Echo", "charlie"}},
+      {"distinct on a column ordered descending",
+       [](Table& t) {
+         t.AddDistinctColumn("subsyscfgid");
+         t.AddOrderColumn("subsyscfgid");
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+       },
+       {"foxtrot", "Echo", "charlie"}},
+      {"distinct with limit and offset",
+       [](Table& t) {
+         t.AddDistinctColumn("subsyscfgid");
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+         t.SetSelectLimit(1);
+         t.SetSelectOffset(1);
+       },
+       {"Echo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +93,12 @@ TEST_F(SampleDb, SelectionCases) {
     ASSERT_TRUE(t.LoadFromDB());
     EXPECT_EQ(Values(t, "name"), c.expected);
   }
+}
+
+TEST_F(SampleDb, DistinctAloneComesInTheOrderOfItsColumns) {
+  table->AddDistinctColumn("note");
+  ASSERT_TRUE(table->LoadFromDB());
+  EXPECT_EQ(Values(*table, "note"), (Names{"x", "y", "z", "<NULL>"}));
 }
 
 TEST_F(SampleDb, LoadAppendsUntilClear) {
@@ -124,6 +148,7 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
     SCOPED_TRACE(zone);
     setenv("TZ", zone, 1);
     setenv("PGTZ", zone, 1);
+    setenv("PGDATESTYLE", "SQL, DMY", 1);  // libpq hands it to the server
     tzset();
     auto t = db->Open("Sample.xml");
     t->SetValidityRange<std::string>("name", "alpha");
@@ -132,6 +157,10 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
     std::string text;
     ASSERT_TRUE(t->GetRow(0)->Col("t")->Get(text));
     EXPECT_EQ(text, "2024-05-06 07:08:09.123456");
+    PGresult* raw = nullptr;
+    ASSERT_TRUE(t->ExecuteSQL("SELECT current_setting('TimeZone')", raw));
+    PGresultPtr zoneResult(raw);
+    EXPECT_STREQ(PQgetvalue(raw, 0, 0), "UTC");
     time_t seconds = 0;
     EXPECT_TRUE(quor::database::Util::TimeAsStringToTime_t(text, seconds));
     EXPECT_EQ(seconds, 1714979289);
@@ -143,6 +172,7 @@ TEST_F(SampleDb, TimeFractionSurvivesLoadAndWriteBackInAnyZone) {
   }
   unsetenv("TZ");
   unsetenv("PGTZ");
+  unsetenv("PGDATESTYLE");
   tzset();
 }
 

@@ -2,6 +2,7 @@
 // the values that travel as parameters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "QuorDatabase/PgHandles.h"
@@ -192,4 +193,32 @@ TEST_F(SampleDb, HugeBatchStaysWithinTheParameterLimit) {
   for (int i = 0; i < 10000; ++i) addRow(*table, 200, "many");
   ASSERT_TRUE(table->BulkInsertInDB(20000));
   EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 200"), "10000");
+}
+
+TEST_F(SampleDb, BooleansAreWrittenAsOneAndZero) {
+  struct Case {
+    const char* name;
+    std::function<bool(Row&)> set;
+    const char* stored;  // as the server prints it
+  } cases[] = {
+      {"bool true", [](Row& r) { return r.Set("flag", true); }, "t"},
+      {"bool false", [](Row& r) { return r.Set("flag", false); }, "f"},
+      {"text yes", [](Row& r) { return r.Set("flag", std::string("yes")); }, "t"},
+      {"text f", [](Row& r) { return r.Set("flag", std::string("f")); }, "f"},
+  };
+  long cfg = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Row> row(table->NewRow());
+    row->Set("subsyscfgid", ++cfg);
+    row->Set("name", std::string(c.name));
+    ASSERT_TRUE(c.set(*row));
+    table->AddRow(row.get());
+    ASSERT_TRUE(table->WriteToDB(true));
+    EXPECT_EQ(db->Query("SELECT flag FROM sample WHERE subsyscfgid = " + std::to_string(cfg)), c.stored);
+  }
+  // An update sends "1"/"0" too.
+  ASSERT_TRUE(table->GetRow(0)->Update("flag", std::string("0")));
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(db->Query("SELECT flag FROM sample WHERE subsyscfgid = 301"), "f");
 }

@@ -28,6 +28,8 @@ TEST(Definition, FullFormatReachesTheModel) {
   EXPECT_EQ(table.GetUniqueRow(0)->getDBCol(1).getName(), "code");
   ASSERT_EQ(table.GetNCheck(), 1);
   EXPECT_EQ(table.GetCheckConstraint(0), "qty >= 0");
+  EXPECT_EQ(table.GetCheckConstraint(1), "");
+  EXPECT_EQ(table.GetCheckConstraint(-1), "");
   EXPECT_EQ(def.getXMLCol().size(), 4u);
 }
 
