@@ -22,13 +22,15 @@ function(quor_add_library name)
   quor_install_headers()
 endfunction()
 
-# Installs the *.h files below the calling directory (tests excluded) into include/<Dir>/.
+# Installs the *.h files below the calling directory (tests and table definitions
+# excluded) into include/<Dir>/.
 function(quor_install_headers)
   get_filename_component(dir "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
     FILES_MATCHING PATTERN "*.h"
-    PATTERN "test" EXCLUDE)
+    PATTERN "test" EXCLUDE
+    PATTERN "tables" EXCLUDE)
 endfunction()
 
 # quor_add_program(<name> SOURCES ... LINK ...): a command-line program installed into bin/.
