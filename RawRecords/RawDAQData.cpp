@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/format.hpp>
 #include <cstring>
 #include <functional>
@@ -149,21 +150,23 @@ void* RawDAQData::readData(const void* buffer) { return (this->*_function_readDa
 
 readDataStatus RawDAQData::readData(int fd) {
   if (fd < 0) return rds_error;
+  const uint32_t n = sizeofdata();
+  if (wordsHeld(n) < n) return rds_error;  // no room for what the size claims
   std::size_t done = 0;
-  return readIncrementally(fd, _Buffer, static_cast<std::size_t>(sizeofdata()) * 4, done,
+  return readIncrementally(fd, _Buffer, static_cast<std::size_t>(n) * 4, done,
                            ReadMode::UntilComplete);
 }
 
 void* RawDAQData::writeData(const void* buffer) const {
   if (buffer == nullptr) return nullptr;
-  const uint32_t n = sizeofdata();
+  const uint32_t n = wordsHeld(sizeofdata());
   std::memcpy(const_cast<void*>(buffer), _Buffer, static_cast<std::size_t>(n) * 4);
   return static_cast<uint32_t*>(const_cast<void*>(buffer)) + n;
 }
 
 ssize_t RawDAQData::writeData(int fd) const {
   if (fd < 1) return -1;
-  return ::write(fd, _Buffer, static_cast<std::size_t>(sizeofdata()) * 4);
+  return ::write(fd, _Buffer, static_cast<std::size_t>(wordsHeld(sizeofdata())) * 4);
 }
 
 void* RawDAQData::readDataGeneral(const void* buffer) {
@@ -246,6 +249,11 @@ bool RawDAQData::resetBufferSource() {
                                                                     : _InternalBuffer.data());
 }
 
+uint32_t RawDAQData::wordsHeld(uint32_t wanted) const {
+  if (!isInternalBuffer()) return wanted;  // caller memory: the caller vouches for it
+  return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
+}
+
 bool RawDAQData::isInternalBuffer() const {
   return _Buffer == (_InternalBuffer.empty() ? nullptr : _InternalBuffer.data());
 }
@@ -294,7 +302,7 @@ bool RawDAQData::resizeInternalBuffer(uint32_t size) {
 
 uint32_t RawDAQData::calculateCheckSum(uint32_t skip_last_words) const {
   const uint32_t n = sizeofdata();
-  const uint32_t words = skip_last_words <= n ? n - skip_last_words : 0;
+  const uint32_t words = wordsHeld(skip_last_words <= n ? n - skip_last_words : 0);
   return QuorCheckSum::getInstance()->processCRC(_Buffer, words);
 }
 
@@ -399,8 +407,9 @@ void RawDAQData::printBinary(const void* buffer, uint32_t size, std::ostream& ou
 }
 
 void RawDAQData::printGeneral(std::ostream& out) const {
-  const uint32_t n = sizeofdata();
-  out << "----------General printing of a RawRecord member-----------size=" << n << "\n";
+  out << "----------General printing of a RawRecord member-----------size=" << sizeofdata()
+      << "\n";
+  const uint32_t n = wordsHeld(sizeofdata());
   out << "\n";
   out << "nRAW:";
   for (uint32_t i = 0; i < n; ++i) {
@@ -432,8 +441,8 @@ void RawDAQData::printBuffer(std::ostream& out, bool print_offset, bool print_as
       out << " The size of the internal buffer is " << _InternalBuffer.size() << "\n";
     }
   }
-  const uint32_t n = sizeofdata();
-  if (print_size_of_data) out << "Size of data = " << n << "\n";
+  if (print_size_of_data) out << "Size of data = " << sizeofdata() << "\n";
+  const uint32_t n = wordsHeld(sizeofdata());
   for (uint32_t i = 0; i < n; ++i) {
     if (print_offset && i % cols == 0) out << boost::format("[Offset=%08x bytes] \t") % (4 * i);
     out << boost::format("0x%08x\t") % _Buffer[i];

@@ -165,6 +165,10 @@ class RawDAQData {
   void printHex(const void* buffer, uint32_t size, std::ostream& out) const;
   void printUnknownVersion(std::ostream& out) const;
 
+  /// At most `wanted`, and no more words than the own buffer holds when the
+  /// record uses it: a size read from damaged data may claim more.
+  uint32_t wordsHeld(uint32_t wanted) const;
+
   /// Size of a record that has not learnt its version: its one placeholder word.
   uint32_t sizeofdataUnknownVersion() const { return 1; }
 

@@ -198,7 +198,7 @@ bool RawMilliSlice::close(bool produce_crc) {
 
 uint32_t RawMilliSlice::getCRC() const {
   const uint32_t size = getSliceSize();
-  if (!isCRCCalculationUsed() || size == 0) return 0;
+  if (!isCRCCalculationUsed() || size == 0 || wordsHeld(size) < size) return 0;
   return _Buffer[size - 1];
 }
 
@@ -209,7 +209,8 @@ RawMilliSliceIndex* RawMilliSlice::getMilliSliceIndex() const {
 
   // The closing copy of the index header word lies just before the closing words.
   const uint64_t size = getSliceSize();
-  if (size < kHeaderWords + rawmilli::CLOSING_SIZE + 1) return nullptr;
+  if (size < kHeaderWords + rawmilli::CLOSING_SIZE + 1 || wordsHeld(getSliceSize()) < size)
+    return nullptr;
   const uint64_t closing = size - rawmilli::CLOSING_SIZE - 1;
   const uint32_t* closingWord = _Buffer + closing;
   if (readField(closingWord, FIELD_Closed) == 0) return nullptr;
@@ -239,7 +240,7 @@ bool RawMilliSlice::setFloatingMicroSlice(uint32_t imicro) const {
   if (imicro >= getMicrosliceNumber()) return false;
   if (_FloatingMicroSliceNumber >= 0 && static_cast<uint32_t>(_FloatingMicroSliceNumber) == imicro)
     return true;
-  const uint64_t size = getSliceSize();
+  const uint64_t size = wordsHeld(getSliceSize());
   uint64_t at;
   uint32_t number;
   if (_FloatingMicroSliceNumber >= 0 && static_cast<uint32_t>(_FloatingMicroSliceNumber) < imicro) {
@@ -324,10 +325,11 @@ void RawMilliSlice::tprintf(unsigned int lvl, const char* fmt, ...) const {
 
 void RawMilliSlice::printStandard(std::ostream& out) const {
   _Header->print(out);
-  const uint32_t size = sizeofdata();
   out << boost::format(
              "\n---MilliSlice---------------------------------------------size = %u words\n") %
-             size;
+             sizeofdata();
+  // Only the words the record holds: a refused header may claim more.
+  const uint32_t size = wordsHeld(sizeofdata());
   out << "\nMilliSlice Data RAW 32bit WORDs (converted, if required, to native endian format):";
   for (uint32_t i = 0; i < size; ++i) {
     printWord(i, false, out);
@@ -340,7 +342,7 @@ void RawMilliSlice::printStandard(std::ostream& out) const {
   }
   const uint32_t count = getMicrosliceNumber();
   out << "\n----------NumMicroSlices-------=" << count << "\n";
-  if (count == 0) return;
+  if (count == 0 || size < sizeofdata()) return;
   // A view of its own walks the microslices, so the record's floating view stays put.
   const RawMilliSlice walker(_Buffer, kHeaderWords);
   for (uint32_t i = 0; i < count; ++i) {

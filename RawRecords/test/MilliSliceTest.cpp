@@ -603,6 +603,28 @@ TEST(MilliSliceRead, ClearAfterARefusedSizeDoesNotGrowTheOwnBuffer) {
   EXPECT_EQ(wordsOf(ms), slice);
 }
 
+TEST(MilliSliceRead, RefusedSizeKeepsEveryOperationInsideTheOwnBuffer) {
+  // The refused header stays in the words; what it claims was never read.
+  PipeFixture pipe;
+  std::vector<uint32_t> header = headerWords(0x77770000, 0x400001);
+  header[7] = 1;           // one microslice
+  header[8] = 0x40000002;  // checksum used, an index of two entries
+  ASSERT_TRUE(pipe.writeNow(header.data(), 36));
+  RawMilliSlice ms(9, 0);
+  ASSERT_EQ(ms.readData(pipe.readFd()), rds_error);
+  ASSERT_EQ(ms.sizeofdata(), 0x400001u);
+  std::string text;
+  ms.print(text);
+  EXPECT_NE(text.find("size = 4194305 words"), std::string::npos);
+  EXPECT_EQ(ms.getCRC(), 0u);
+  EXPECT_EQ(ms.getMilliSliceIndex(), nullptr);
+  EXPECT_FALSE(ms.setFloatingMicroSlice(0));
+  (void)ms.calculateCheckSum(0);
+  std::vector<uint32_t> copied(9, 0xFFFFFFFF);
+  EXPECT_EQ(ms.writeData(static_cast<void*>(copied.data())), static_cast<void*>(copied.data() + 9));
+  EXPECT_EQ(copied, header);
+}
+
 TEST(MilliSliceRead, NegativeDescriptorAndViews) {
   RawMilliSlice own(9, 0xFFFFFFFF);
   readDataStatus status = rds_complete;
