@@ -57,7 +57,6 @@ class RawNanoSliceHeader : public version4::RawNanoSliceHeader {
     InitWithDataSlot initWithData;
     SetParametersSlot setParameters;
   };
-  static const Ops kOps[];
 
   void initWithDataInternal();
 
