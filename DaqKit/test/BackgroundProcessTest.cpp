@@ -188,3 +188,36 @@ TEST(Runnable, WatchfulSleepEndsOnceAStopIsRequested) {
   task.watchfulSleep(60000000, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
+
+namespace {
+void ignoreSignal(int) {}
+}  // namespace
+
+TEST_F(BackgroundProcessTest, SignalsToTheOwnerNeverLeaveTheShellUnreaped) {
+  // A handler without SA_RESTART makes every wait of the worker fail with EINTR.
+  struct sigaction action {};
+  struct sigaction previous {};
+  action.sa_handler = ignoreSignal;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  {
+    ScratchDir work;
+    const std::string flag = work.file("started");
+    BackgroundProcess process("touch '" + flag + "'; sleep 0.5; echo done", "");
+    // Only the worker takes the signal: this thread blocks it from now on.
+    sigset_t usr1, old;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, &old);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(flag); }));
+    while (!process.isDone()) {
+      kill(getpid(), SIGUSR1);
+      usleep(2000);
+    }
+    EXPECT_EQ(process.exitStatus(), 0);
+    EXPECT_EQ(process.getStdoutText(), "done\n");
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  sigaction(SIGUSR1, &previous, nullptr);
+  expectNothingLeft();
+}
