@@ -91,9 +91,9 @@ version_t RawTriggerHeader::figureOutTheVersion(const void* buffer) const {
 bool RawTriggerHeader::setFunctionPointers() {
   // Versions 0 to 2 share the version-0 row; built on first use.
   static const Ops kOps[] = {operations(), operations(), operations()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawtriggerheader::TRIGGERHEADER_LATEST_VERSION + 1,
-                "one row per trigger header version");
+  static_assert(
+      sizeof(kOps) / sizeof(kOps[0]) == rawtriggerheader::TRIGGERHEADER_LATEST_VERSION + 1,
+      "one row per trigger header version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_getDelimiter = row.getDelimiter;

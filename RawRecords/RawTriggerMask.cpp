@@ -52,7 +52,8 @@ RawTriggerMask::RawTriggerMask(version_t version) : version0::RawTriggerMask(ver
   defaultConstructorFixedSize();
 }
 
-RawTriggerMask::RawTriggerMask(const void* buffer, version_t version) : version0::RawTriggerMask(version) {
+RawTriggerMask::RawTriggerMask(const void* buffer, version_t version)
+    : version0::RawTriggerMask(version) {
   copy(buffer);
 }
 

@@ -28,7 +28,8 @@ RawTriggerRange::RawTriggerRange(version_t version) : version0::RawTriggerRange(
   defaultConstructorFixedSize();
 }
 
-RawTriggerRange::RawTriggerRange(const void* buffer, version_t version) : version0::RawTriggerRange(version) {
+RawTriggerRange::RawTriggerRange(const void* buffer, version_t version)
+    : version0::RawTriggerRange(version) {
   copy(buffer);
 }
 

@@ -52,7 +52,8 @@ RawTriggerTime::RawTriggerTime(version_t version) : version0::RawTriggerTime(ver
   defaultConstructorFixedSize();
 }
 
-RawTriggerTime::RawTriggerTime(const void* buffer, version_t version) : version0::RawTriggerTime(version) {
+RawTriggerTime::RawTriggerTime(const void* buffer, version_t version)
+    : version0::RawTriggerTime(version) {
   copy(buffer);
 }
 

@@ -44,15 +44,18 @@ RawTriggerTimingMarker::Ops RawTriggerTimingMarker::operations() {
              &Layout::setTriggerStart_833kHz};
 }
 
-RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version) : version0::RawTriggerTimingMarker(version) {
+RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version)
+    : version0::RawTriggerTimingMarker(version) {
   defaultConstructorFixedSize();
 }
 
-RawTriggerTimingMarker::RawTriggerTimingMarker(const void* buffer, version_t version) : version0::RawTriggerTimingMarker(version) {
+RawTriggerTimingMarker::RawTriggerTimingMarker(const void* buffer, version_t version)
+    : version0::RawTriggerTimingMarker(version) {
   copy(buffer);
 }
 
-RawTriggerTimingMarker::RawTriggerTimingMarker(const RawTriggerTimingMarker& other) : version0::RawTriggerTimingMarker(other) {
+RawTriggerTimingMarker::RawTriggerTimingMarker(const RawTriggerTimingMarker& other)
+    : version0::RawTriggerTimingMarker(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -68,7 +71,8 @@ version_t RawTriggerTimingMarker::figureOutTheVersion(const void* buffer) const 
 
 bool RawTriggerTimingMarker::setFunctionPointers() {
   static const Ops kOps[] = {operations()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawtriggertimingmarker::TRIGGERTIMINGMARKER_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
+                    rawtriggertimingmarker::TRIGGERTIMINGMARKER_LATEST_VERSION + 1,
                 "one row per version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

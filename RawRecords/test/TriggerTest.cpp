@@ -38,8 +38,8 @@ std::vector<const void*> expectedAddresses(const void* start) {
 }
 
 std::vector<const void*> viewObjects(const RawTrigger& t) {
-  return {t.getTriggerHeader(), t.getTriggerTime(), t.getTriggerTimingMarker(),
-          t.getTriggerRange(), t.getTriggerMask()};
+  return {t.getTriggerHeader(), t.getTriggerTime(), t.getTriggerTimingMarker(), t.getTriggerRange(),
+          t.getTriggerMask()};
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ TEST(Trigger, FreshTriggersOfEveryVersion) {
 TEST(Trigger, VersionsOutsideZeroToTwoAreRefused) {
   for (version_t v : {3, -2}) {
     SCOPED_TRACE(v);
-    expectThrowsWith([v] { RawTrigger trigger(v); },
-                     "The version is " + std::to_string(v) +
-                         ". Whereas the maximum version allowed is 2");
+    expectThrowsWith(
+        [v] { RawTrigger trigger(v); },
+        "The version is " + std::to_string(v) + ". Whereas the maximum version allowed is 2");
   }
   Words words = triggerWords(0xAAAA0003);
   expectThrowsWith([&words] { RawTrigger view(words.data(), -1); },
@@ -234,10 +234,9 @@ TEST(Trigger, PrintFramesTheFiveSubRecordPrints) {
   std::string text;
   trigger.print(text);
   std::string parts;
-  for (const RawDAQData* sub :
-       std::vector<const RawDAQData*>{trigger.getTriggerHeader(), trigger.getTriggerTime(),
-                                      trigger.getTriggerTimingMarker(),
-                                      trigger.getTriggerRange(), trigger.getTriggerMask()}) {
+  for (const RawDAQData* sub : std::vector<const RawDAQData*>{
+           trigger.getTriggerHeader(), trigger.getTriggerTime(), trigger.getTriggerTimingMarker(),
+           trigger.getTriggerRange(), trigger.getTriggerMask()}) {
     std::string one;
     sub->print(one);
     parts += one;

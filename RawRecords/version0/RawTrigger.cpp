@@ -19,7 +19,8 @@ RawTrigger::RawTrigger(version_t version)
           &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerHeader>),
       _function_setTriggerTimingMarker(
           &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerTimingMarker>),
-      _function_setTriggerRange(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerRange>),
+      _function_setTriggerRange(
+          &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerRange>),
       _function_setTriggerTime(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerTime>),
       _function_setTriggerMask(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerMask>),
       _function_getTriggerStart(&RawTrigger::getStartBeforeVersionKnown),
@@ -116,7 +117,8 @@ bool RawTrigger::layViews() {
   _Time.reset(new ::rawrecords::RawTriggerTime(_Buffer + _size, _version_TriggerTime));
   _size += _Time->sizeofdata();
   growOwnBuffer(_size + 1);
-  _Marker.reset(new ::rawrecords::RawTriggerTimingMarker(_Buffer + _size, _version_TriggerTimingMarker));
+  _Marker.reset(
+      new ::rawrecords::RawTriggerTimingMarker(_Buffer + _size, _version_TriggerTimingMarker));
   _size += _Marker->sizeofdata();
   growOwnBuffer(_size + 1);
   _Range.reset(new ::rawrecords::RawTriggerRange(_Buffer + _size, _version_TriggerRange));

@@ -95,11 +95,11 @@ class RawTrigger : public RawDAQData {
   SetStartSlot _function_setTriggerStart;
   ReadFdSlot _function_readDataFromFileDescriptor;
 
-  std::unique_ptr<::rawrecords::RawTriggerHeader> _Header;  ///< words 0-5, owned
-  std::unique_ptr<::rawrecords::RawTriggerTimingMarker> _Marker;          ///< words 11-14, owned
-  std::unique_ptr<::rawrecords::RawTriggerRange> _Range;                  ///< word 15, owned
-  std::unique_ptr<::rawrecords::RawTriggerTime> _Time;                    ///< words 6-10, owned
-  std::unique_ptr<::rawrecords::RawTriggerMask> _Mask;                    ///< words 16-19, owned
+  std::unique_ptr<::rawrecords::RawTriggerHeader> _Header;        ///< words 0-5, owned
+  std::unique_ptr<::rawrecords::RawTriggerTimingMarker> _Marker;  ///< words 11-14, owned
+  std::unique_ptr<::rawrecords::RawTriggerRange> _Range;          ///< word 15, owned
+  std::unique_ptr<::rawrecords::RawTriggerTime> _Time;            ///< words 6-10, owned
+  std::unique_ptr<::rawrecords::RawTriggerMask> _Mask;            ///< words 16-19, owned
   uint32_t _size;  ///< 1 until the views exist, then 20
   version_t _version_TriggerTimingMarker;
   version_t _version_TriggerRange;

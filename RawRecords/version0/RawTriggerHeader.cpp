@@ -69,13 +69,27 @@ bool RawTriggerHeader::setSourceID(uint32_t value) { return setField(FIELD_Sourc
 uint32_t RawTriggerHeader::getSourceSubID() const { return getField(FIELD_SourceSubID); }
 bool RawTriggerHeader::setSourceSubID(uint32_t value) { return setField(FIELD_SourceSubID, value); }
 uint32_t RawTriggerHeader::getTriggerNumberLow() const { return getField(FIELD_TriggerNumberLow); }
-bool RawTriggerHeader::setTriggerNumberLow(uint32_t value) { return setField(FIELD_TriggerNumberLow, value); }
-uint32_t RawTriggerHeader::getTriggerNumberHigh() const { return getField(FIELD_TriggerNumberHigh); }
-bool RawTriggerHeader::setTriggerNumberHigh(uint32_t value) { return setField(FIELD_TriggerNumberHigh, value); }
-uint32_t RawTriggerHeader::getMasterTriggerNumberLow() const { return getField(FIELD_MasterTriggerNumberLow); }
-bool RawTriggerHeader::setMasterTriggerNumberLow(uint32_t value) { return setField(FIELD_MasterTriggerNumberLow, value); }
-uint32_t RawTriggerHeader::getMasterTriggerNumberHigh() const { return getField(FIELD_MasterTriggerNumberHigh); }
-bool RawTriggerHeader::setMasterTriggerNumberHigh(uint32_t value) { return setField(FIELD_MasterTriggerNumberHigh, value); }
+bool RawTriggerHeader::setTriggerNumberLow(uint32_t value) {
+  return setField(FIELD_TriggerNumberLow, value);
+}
+uint32_t RawTriggerHeader::getTriggerNumberHigh() const {
+  return getField(FIELD_TriggerNumberHigh);
+}
+bool RawTriggerHeader::setTriggerNumberHigh(uint32_t value) {
+  return setField(FIELD_TriggerNumberHigh, value);
+}
+uint32_t RawTriggerHeader::getMasterTriggerNumberLow() const {
+  return getField(FIELD_MasterTriggerNumberLow);
+}
+bool RawTriggerHeader::setMasterTriggerNumberLow(uint32_t value) {
+  return setField(FIELD_MasterTriggerNumberLow, value);
+}
+uint32_t RawTriggerHeader::getMasterTriggerNumberHigh() const {
+  return getField(FIELD_MasterTriggerNumberHigh);
+}
+bool RawTriggerHeader::setMasterTriggerNumberHigh(uint32_t value) {
+  return setField(FIELD_MasterTriggerNumberHigh, value);
+}
 
 uint64_t RawTriggerHeader::getTriggerNumber() const {
   return getUint64_t(getTriggerNumberLow(), getTriggerNumberHigh());

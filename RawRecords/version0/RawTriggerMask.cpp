@@ -46,11 +46,17 @@ bool RawTriggerMask::setTrigMask_Low(uint32_t value) { return setField(FIELD_Tri
 uint32_t RawTriggerMask::getTrigMod() const { return getField(FIELD_TrigMod); }
 bool RawTriggerMask::setTrigMod(uint32_t value) { return setField(FIELD_TrigMod, value); }
 uint32_t RawTriggerMask::getMonteCarloFlag() const { return getField(FIELD_MonteCarloFlag); }
-bool RawTriggerMask::setMonteCarloFlag(uint32_t value) { return setField(FIELD_MonteCarloFlag, value); }
+bool RawTriggerMask::setMonteCarloFlag(uint32_t value) {
+  return setField(FIELD_MonteCarloFlag, value);
+}
 uint32_t RawTriggerMask::getTrigMask_High() const { return getField(FIELD_TrigMask_High); }
-bool RawTriggerMask::setTrigMask_High(uint32_t value) { return setField(FIELD_TrigMask_High, value); }
+bool RawTriggerMask::setTrigMask_High(uint32_t value) {
+  return setField(FIELD_TrigMask_High, value);
+}
 uint32_t RawTriggerMask::getTrigMask_High2() const { return getField(FIELD_TrigMask_High2); }
-bool RawTriggerMask::setTrigMask_High2(uint32_t value) { return setField(FIELD_TrigMask_High2, value); }
+bool RawTriggerMask::setTrigMask_High2(uint32_t value) {
+  return setField(FIELD_TrigMask_High2, value);
+}
 uint32_t RawTriggerMask::getPrescale() const { return getField(FIELD_Prescale); }
 bool RawTriggerMask::setPrescale(uint32_t value) { return setField(FIELD_Prescale, value); }
 uint32_t RawTriggerMask::getVersion() const { return getField(FIELD_Version); }

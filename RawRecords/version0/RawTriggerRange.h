@@ -17,14 +17,8 @@ const version_t TRIGGERRANGE_LATEST_VERSION = 0;
 namespace version0 {
 
 namespace triggerrange {
-enum TriggerRangeMASKS : uint32_t {
-  MASK_TriggerLength = 0x0FFFFFFF,
-  MASK_Version = 0xF0000000
-};
-enum TriggerRangeWORDS : uint32_t {
-  WORD_TriggerLength = 0,
-  WORD_Version = 0
-};
+enum TriggerRangeMASKS : uint32_t { MASK_TriggerLength = 0x0FFFFFFF, MASK_Version = 0xF0000000 };
+enum TriggerRangeWORDS : uint32_t { WORD_TriggerLength = 0, WORD_Version = 0 };
 RAWRECORDS_FIELD(TriggerLength)
 RAWRECORDS_FIELD(Version)
 }  // namespace triggerrange

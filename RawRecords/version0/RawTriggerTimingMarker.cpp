@@ -25,7 +25,8 @@ RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version)
       _function_setTriggerStart_833kHz(&RawTriggerTimingMarker::set64BeforeVersionKnown) {}
 
 RawTriggerTimingMarker::RawTriggerTimingMarker(const RawTriggerTimingMarker& other) = default;
-RawTriggerTimingMarker& RawTriggerTimingMarker::operator=(const RawTriggerTimingMarker& other) = default;
+RawTriggerTimingMarker& RawTriggerTimingMarker::operator=(const RawTriggerTimingMarker& other) =
+    default;
 RawTriggerTimingMarker::~RawTriggerTimingMarker() {}
 
 uint32_t RawTriggerTimingMarker::getBeforeVersionKnown() const {
@@ -41,28 +42,52 @@ bool RawTriggerTimingMarker::set64BeforeVersionKnown(uint64_t) {
   return functionIsNotAllowed("", "The record has not learnt its version yet.");
 }
 
-void RawTriggerTimingMarker::init() { (this->*_function_setVersion)(static_cast<uint32_t>(_version)); }
+void RawTriggerTimingMarker::init() {
+  (this->*_function_setVersion)(static_cast<uint32_t>(_version));
+}
 
-uint32_t RawTriggerTimingMarker::getTriggerStartLow_baseClock() const { return getField(FIELD_TriggerStartLow_baseClock); }
-bool RawTriggerTimingMarker::setTriggerStartLow_baseClock(uint32_t value) { return setField(FIELD_TriggerStartLow_baseClock, value); }
-uint32_t RawTriggerTimingMarker::getTriggerStartHigh_baseClock() const { return getField(FIELD_TriggerStartHigh_baseClock); }
-bool RawTriggerTimingMarker::setTriggerStartHigh_baseClock(uint32_t value) { return setField(FIELD_TriggerStartHigh_baseClock, value); }
+uint32_t RawTriggerTimingMarker::getTriggerStartLow_baseClock() const {
+  return getField(FIELD_TriggerStartLow_baseClock);
+}
+bool RawTriggerTimingMarker::setTriggerStartLow_baseClock(uint32_t value) {
+  return setField(FIELD_TriggerStartLow_baseClock, value);
+}
+uint32_t RawTriggerTimingMarker::getTriggerStartHigh_baseClock() const {
+  return getField(FIELD_TriggerStartHigh_baseClock);
+}
+bool RawTriggerTimingMarker::setTriggerStartHigh_baseClock(uint32_t value) {
+  return setField(FIELD_TriggerStartHigh_baseClock, value);
+}
 uint32_t RawTriggerTimingMarker::getVersion() const { return getField(FIELD_Version); }
 bool RawTriggerTimingMarker::setVersion(uint32_t value) { return setField(FIELD_Version, value); }
-uint32_t RawTriggerTimingMarker::getTriggerStartLow_833kHz() const { return getField(FIELD_TriggerStartLow_833kHz); }
-bool RawTriggerTimingMarker::setTriggerStartLow_833kHz(uint32_t value) { return setField(FIELD_TriggerStartLow_833kHz, value); }
-uint32_t RawTriggerTimingMarker::getTriggerStartHigh_833kHz() const { return getField(FIELD_TriggerStartHigh_833kHz); }
-bool RawTriggerTimingMarker::setTriggerStartHigh_833kHz(uint32_t value) { return setField(FIELD_TriggerStartHigh_833kHz, value); }
+uint32_t RawTriggerTimingMarker::getTriggerStartLow_833kHz() const {
+  return getField(FIELD_TriggerStartLow_833kHz);
+}
+bool RawTriggerTimingMarker::setTriggerStartLow_833kHz(uint32_t value) {
+  return setField(FIELD_TriggerStartLow_833kHz, value);
+}
+uint32_t RawTriggerTimingMarker::getTriggerStartHigh_833kHz() const {
+  return getField(FIELD_TriggerStartHigh_833kHz);
+}
+bool RawTriggerTimingMarker::setTriggerStartHigh_833kHz(uint32_t value) {
+  return setField(FIELD_TriggerStartHigh_833kHz, value);
+}
 
-uint64_t RawTriggerTimingMarker::getTriggerStart_baseClock() const { return getUint64_t(getTriggerStartLow_baseClock(), getTriggerStartHigh_baseClock()); }
+uint64_t RawTriggerTimingMarker::getTriggerStart_baseClock() const {
+  return getUint64_t(getTriggerStartLow_baseClock(), getTriggerStartHigh_baseClock());
+}
 bool RawTriggerTimingMarker::setTriggerStart_baseClock(uint64_t value) {
-  return setUint64_t(value, slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_baseClock),
+  return setUint64_t(value,
+                     slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_baseClock),
                      slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartHigh_baseClock));
 }
 
-uint64_t RawTriggerTimingMarker::getTriggerStart_833kHz() const { return getUint64_t(getTriggerStartLow_833kHz(), getTriggerStartHigh_833kHz()); }
+uint64_t RawTriggerTimingMarker::getTriggerStart_833kHz() const {
+  return getUint64_t(getTriggerStartLow_833kHz(), getTriggerStartHigh_833kHz());
+}
 bool RawTriggerTimingMarker::setTriggerStart_833kHz(uint64_t value) {
-  return setUint64_t(value, slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_833kHz),
+  return setUint64_t(value,
+                     slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_833kHz),
                      slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartHigh_833kHz));
 }
 
