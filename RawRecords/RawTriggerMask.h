@@ -41,7 +41,13 @@ class RawTriggerMask : public version0::RawTriggerMask {
   bool setTrigMask_High2(uint32_t v) { return (this->*_function_setTrigMask_High2)(v); }
   uint32_t getPrescale() const { return (this->*_function_getPrescale)(); }
   bool setPrescale(uint32_t v) { return (this->*_function_setPrescale)(v); }
+  /// (modifier + 1) times the number of the lowest set bit, searched in the
+  /// low, second and third word in turn; 0 when no bit is set. Not the inverse
+  /// of setTriggerMask once a modifier is set.
   uint32_t getTriggerMask() const { return (this->*_function_getTriggerMask)(); }
+  /// Above 88 writes the modifier (trigger / 88) mod 256 first and keeps the
+  /// rest; then sets the rest's bit by replacing the one mask word that holds
+  /// it (88 clears the third word). Throws "The mask is too high" from 22528 on.
   bool setTriggerMask(uint32_t v) { return (this->*_function_setTriggerMask)(v); }
 
   /// The Version field at `buffer`.

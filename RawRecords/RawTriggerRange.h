@@ -10,7 +10,7 @@ namespace rawrecords {
 /// How long the trigger is: a 28-bit length.
 class RawTriggerRange : public version0::RawTriggerRange {
  public:
-  /// Own buffer of 1 zero words; with version -1 one zero word that learns
+  /// Own buffer of one zero word; with version -1 one zero word that learns
   /// its version from the data.
   explicit RawTriggerRange(version_t version);
   /// View of the record at `buffer`; version -1 takes it from the data.
