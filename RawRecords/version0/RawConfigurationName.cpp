@@ -62,25 +62,24 @@ bool RawConfigurationName::setBufferSourceStandard(const void* pointer) {
   return true;
 }
 
+namespace {
+// Char1 to Char4: the characters of one word in text order.
+const RawField* const kChars[] = {&FIELD_Char1, &FIELD_Char2, &FIELD_Char3, &FIELD_Char4};
+}  // namespace
+
 uint32_t RawConfigurationName::getName(std::string& name) const {
-  static const RawField kChars[] = {FIELD_Char1, FIELD_Char2, FIELD_Char3, FIELD_Char4};
   name.clear();
   const uint32_t size = getSize();
   // A Size of 0 (damaged data) holds no character word.
   for (uint32_t k = 0; k + HEADER_SIZE < size; ++k)
-    for (const RawField& field : kChars) {
-      const uint32_t c = get(charField(field, k));
+    for (const RawField* field : kChars) {
+      const uint32_t c = get(charField(*field, k));
       if (c != 0) name.push_back(static_cast<char>(c));
     }
   return static_cast<uint32_t>(name.size());
 }
 
 uint32_t RawConfigurationName::setName(const std::string& name) {
-  typedef bool (RawConfigurationName::*CharSetter)(uint32_t, uint32_t);
-  static const CharSetter kSetters[] = {&RawConfigurationName::setChar1,
-                                        &RawConfigurationName::setChar2,
-                                        &RawConfigurationName::setChar3,
-                                        &RawConfigurationName::setChar4};
   if (name.empty()) return setSize(HEADER_SIZE) ? 1 : 0;
   const std::size_t n = name.size();
   const uint32_t w = static_cast<uint32_t>((n - 1) / 4 + 1);
@@ -93,7 +92,7 @@ uint32_t RawConfigurationName::setName(const std::string& name) {
     for (uint32_t j = 0; j < 4; ++j) {
       const std::size_t c = 4 * static_cast<std::size_t>(k) + j;
       const uint32_t byte = c < n ? static_cast<unsigned char>(name[c]) : 0;
-      (this->*kSetters[j])(byte, k);
+      set(charField(*kChars[j], k), byte);
     }
   return w;
 }
