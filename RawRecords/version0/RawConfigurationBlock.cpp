@@ -8,6 +8,13 @@ namespace version0 {
 
 using namespace configurationblock;
 
+namespace {
+// The public sub-record classes (the layout classes of this namespace share their names).
+typedef ::rawrecords::RawConfigurationHeader Header;
+typedef ::rawrecords::RawConfigurationTail Tail;
+typedef ::rawrecords::RawConfigurationSystemID SystemID;
+}  // namespace
+
 RawConfigurationBlock::RawConfigurationBlock(version_t version)
     : RawDAQData(version, true,
                  slot_cast<RawDAQData>(&RawConfigurationBlock::sizeofdataStandard)),
@@ -40,12 +47,12 @@ bool RawConfigurationBlock::setVersions() {
   return true;
 }
 
-const ::rawrecords::RawConfigurationHeader& RawConfigurationBlock::header() const {
+const Header& RawConfigurationBlock::header() const {
   if (!_header) functionIsNotAllowed("", "The block has not learnt its version yet.");
   return *_header;
 }
 
-::rawrecords::RawConfigurationHeader& RawConfigurationBlock::header() {
+Header& RawConfigurationBlock::header() {
   if (!_header) functionIsNotAllowed("", "The block has not learnt its version yet.");
   return *_header;
 }
@@ -81,7 +88,7 @@ bool RawConfigurationBlock::setBufferSourceStandard(const void* pointer) {
   RawDAQData::setBufferSource(pointer);
   _shouldBufferBeInternal = isInternalBuffer();
   if (!_header) {
-    _header.reset(new ::rawrecords::RawConfigurationHeader(pointer, _version));
+    _header.reset(new Header(pointer, _version));
     _floatingSystemIDNumber = -1;
     return true;
   }
@@ -123,7 +130,7 @@ void RawConfigurationBlock::init() {
 
 bool RawConfigurationBlock::addSystemID(const void* system_pointer) {
   if (!_header || isClosed()) return false;
-  const ::rawrecords::RawConfigurationSystemID system(system_pointer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
+  const SystemID system(system_pointer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
   const uint32_t n = system.sizeofdata();
   const uint32_t size = getConfigurationBlockSize();
   // No spare word to append on, or a size the 16-bit field cannot describe once closed.
@@ -147,7 +154,7 @@ bool RawConfigurationBlock::close(bool produce_crc) {
   if (size + TAIL_SIZE < CLOSED_MINIMUM_SIZE || size + TAIL_SIZE > LARGEST_SIZE) return false;
   if (isInternalBuffer()) growOwnBuffer(size + TAIL_SIZE);
   header().setConfigurationBlockSize(size + TAIL_SIZE);
-  ::rawrecords::RawConfigurationTail* tail = getTail();
+  Tail* tail = getTail();
   if (tail == nullptr) return false;
   tail->init();
   if (produce_crc) tail->setCRC(calculateCheckSum(1));
@@ -156,23 +163,23 @@ bool RawConfigurationBlock::close(bool produce_crc) {
 
 // ---- tail ------------------------------------------------------------------
 
-::rawrecords::RawConfigurationTail* RawConfigurationBlock::getTailConst() const {
+Tail* RawConfigurationBlock::getTailConst() const {
   if (!_header) return nullptr;
   const uint32_t size = getConfigurationBlockSize();
   // A tail needs the header and the spare word before it, and words the record holds.
   if (size < CLOSED_MINIMUM_SIZE || wordsHeld(size) < size) return nullptr;
-  if (!_tail) _tail.reset(new ::rawrecords::RawConfigurationTail(_version_ConfigurationTail));
+  if (!_tail) _tail.reset(new Tail(_version_ConfigurationTail));
   _tail->setBufferSource(_Buffer + (size - TAIL_SIZE));
   return _tail.get();
 }
 
 uint32_t RawConfigurationBlock::getMarkerLo1() const {
-  const ::rawrecords::RawConfigurationTail* tail = getTailConst();
+  const Tail* tail = getTailConst();
   return tail ? tail->getMarkerLo1() : 0;
 }
 
 uint32_t RawConfigurationBlock::getMarkerLo2() const {
-  const ::rawrecords::RawConfigurationTail* tail = getTailConst();
+  const Tail* tail = getTailConst();
   return tail ? tail->getMarkerLo2() : 0;
 }
 
@@ -186,7 +193,7 @@ bool RawConfigurationBlock::isClosed() const {
 bool RawConfigurationBlock::setFloatingSystemIDToBufferSource(const void* buffer_pointer) const {
   if (!_floatingSystemID) {
     _floatingSystemID.reset(
-        new ::rawrecords::RawConfigurationSystemID(buffer_pointer, _version_ConfigurationSystemID));
+        new SystemID(buffer_pointer, _version_ConfigurationSystemID));
     return true;
   }
   return _floatingSystemID->setBufferSource(buffer_pointer);
@@ -228,13 +235,13 @@ bool RawConfigurationBlock::setFloatingSystemID(uint32_t isysid) const {
   return true;
 }
 
-::rawrecords::RawConfigurationSystemID* RawConfigurationBlock::getSystemIDConstWithInput(
+SystemID* RawConfigurationBlock::getSystemIDConstWithInput(
     uint32_t isystem) const {
   setFloatingSystemID(isystem);
   return floatingSystemID();
 }
 
-::rawrecords::RawConfigurationSystemID* RawConfigurationBlock::floatingSystemID() const {
+SystemID* RawConfigurationBlock::floatingSystemID() const {
   return _floatingSystemIDNumber >= 0 ? _floatingSystemID.get() : nullptr;
 }
 

@@ -26,12 +26,14 @@ RawConfigurationSystemID& RawConfigurationSystemID::operator=(
 RawConfigurationSystemID::~RawConfigurationSystemID() {}
 
 uint32_t RawConfigurationSystemID::get(const RawField& field) const {
-  if (isVersionUnknown()) functionIsNotAllowed("", "The system record has not learnt its version yet.");
+  if (isVersionUnknown())
+    functionIsNotAllowed("", "The system record has not learnt its version yet.");
   return getField(field);
 }
 
 bool RawConfigurationSystemID::set(const RawField& field, uint32_t value) {
-  if (isVersionUnknown()) functionIsNotAllowed("", "The system record has not learnt its version yet.");
+  if (isVersionUnknown())
+    functionIsNotAllowed("", "The system record has not learnt its version yet.");
   return setField(field, value);
 }
 

@@ -15,12 +15,14 @@ RawRunHeader::RawRunHeader(const RawRunHeader& other) : RawDAQData(other) {}
 RawRunHeader::~RawRunHeader() {}
 
 uint32_t RawRunHeader::get(const RawField& field) const {
-  if (isVersionUnknown()) functionIsNotAllowed("", "The run header has not learnt its version yet.");
+  if (isVersionUnknown())
+    functionIsNotAllowed("", "The run header has not learnt its version yet.");
   return getField(field);
 }
 
 bool RawRunHeader::set(const RawField& field, uint32_t value) {
-  if (isVersionUnknown()) functionIsNotAllowed("", "The run header has not learnt its version yet.");
+  if (isVersionUnknown())
+    functionIsNotAllowed("", "The run header has not learnt its version yet.");
   return setField(field, value);
 }
 
