@@ -192,8 +192,7 @@ bool RawConfigurationBlock::isClosed() const {
 
 bool RawConfigurationBlock::setFloatingSystemIDToBufferSource(const void* buffer_pointer) const {
   if (!_floatingSystemID) {
-    _floatingSystemID.reset(
-        new SystemID(buffer_pointer, _version_ConfigurationSystemID));
+    _floatingSystemID.reset(new SystemID(buffer_pointer, _version_ConfigurationSystemID));
     return true;
   }
   return _floatingSystemID->setBufferSource(buffer_pointer);
