@@ -284,6 +284,15 @@ TEST(ConfigurationBlock, AssignmentGivesTheCopyResult) {
   EXPECT_EQ(offsetOf(*target, target->getSystemID(1)), 10);
   EXPECT_EQ(target->getMarkerLo2(), kENDD);
 
+  // Copying other contents in forgets the floating position too.
+  RawConfigurationBlock other(1);
+  other.addSystemID(systemWords(9, 9, "other").data());
+  ASSERT_NE(target->getSystemID(1), nullptr);
+  target->copy(other);
+  EXPECT_EQ(target->getSystemID(), nullptr);
+  EXPECT_EQ(wordsOf(*target), wordsOf(other));
+  EXPECT_EQ(target->getSystemID(0)->getDAQSystemID(), 9u);
+
   std::vector<uint32_t> stored = kExample;
   const RawConfigurationBlock view(stored.data(), 1);
   *target = view;

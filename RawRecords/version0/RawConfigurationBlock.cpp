@@ -80,7 +80,8 @@ bool RawConfigurationBlock::setBufferSourceStandard(const void* pointer) {
   // Only the own buffer followed after it moved keeps the floating position.
   const bool followsOwnBuffer = _shouldBufferBeInternal && pointer == own;
   std::ptrdiff_t offset = -1;
-  if (followsOwnBuffer && _floatingSystemIDNumber >= 0 && _floatingSystemID)
+  // A record without words (the copy of another record) has no position to keep.
+  if (followsOwnBuffer && _Buffer != nullptr && _floatingSystemIDNumber >= 0 && _floatingSystemID)
     offset = static_cast<std::ptrdiff_t>(
                  reinterpret_cast<std::uintptr_t>(_floatingSystemID->getBuffer()) -
                  reinterpret_cast<std::uintptr_t>(_Buffer)) /
