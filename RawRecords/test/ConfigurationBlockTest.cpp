@@ -328,7 +328,8 @@ TEST(ConfigurationBlock, AppendsOnAViewAndSizeLimit) {
   memory.push_back(0xEEEEEEEE);
   RawConfigurationBlock view(memory.data(), -1);
   EXPECT_TRUE(view.addSystemID(systemWords(3, 5, "ab").data()));
-  EXPECT_EQ(view.getSystemIDConst(), view.getSystemIDConst(0));
+  ASSERT_NE(view.getSystemIDConst(), nullptr);  // left on the record just added
+  EXPECT_EQ(offsetOf(view, view.getSystemIDConst()), 7);
   EXPECT_TRUE(view.close(true));
   std::vector<uint32_t> expected = kExample;
   expected.push_back(0xEEEEEEEE);
