@@ -42,11 +42,12 @@ class RawConfigurationBlock : public RawDAQData {
 
   // ---- building ----
   /// Appends a copy of the system record at `system_pointer` on the spare
-  /// word. False on a closed block, or when the block would outgrow its
+  /// word. False, writing nothing, on a closed block, on one too short for
+  /// its header and spare word, or when the closed block would outgrow its
   /// 16-bit size.
   bool addSystemID(const void* system_pointer);
-  /// Appends the tail, with `produce_crc` the checksum word. False on a
-  /// closed block.
+  /// Appends the tail, with `produce_crc` the checksum word. False, writing
+  /// nothing, on a closed block and where addSystemID refuses for size.
   bool close(bool produce_crc);
 
   // ---- access ----
