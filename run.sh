@@ -22,6 +22,9 @@ install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
 echo "== millislice: simulated microslices, closed with index and checksum, written, read back incrementally"
 install/bin/millislice_roundtrip "$work/millislice.dat"
 
+echo "== revision tag: the version numbers of a fixed revision keyword"
+install/bin/revisiontest
+
 echo "== an application outside the repository, built with find_package(QuorDAQ)"
 cmake -S examples/consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$root/install" > "$work/consumer.log" 2>&1 || { cat "$work/consumer.log"; exit 1; }
