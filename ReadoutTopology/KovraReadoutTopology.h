@@ -1,0 +1,31 @@
+#ifndef READOUTTOPOLOGY_KOVRAREADOUTTOPOLOGY_H
+#define READOUTTOPOLOGY_KOVRAREADOUTTOPOLOGY_H
+
+#include "ReadoutTopology/ReadoutTopology.h"
+
+namespace readouttopology {
+
+// The prototype detector Kovra: every operation is answered by the legacy
+// channel map of the process, which this map never destroys.
+class KovraReadoutTopology : public ReadoutTopology {
+public:
+  using ReadoutTopology::encodeDChan;
+  using ReadoutTopology::encodeLChan;
+
+  uint32_t encodeDChan(uint32_t lchan) const override;
+  uint32_t encodeLChan(uint32_t dchan) const override;
+  DetView_TYPE getView(uint32_t dchan) const override;
+  uint32_t computeBlock(uint32_t lchan) const override;
+  uint32_t computePlaneInBlock(uint32_t lchan) const override;
+  uint32_t computeModule(uint32_t lchan) const override;
+  uint32_t computeFiberInModule(uint32_t dchan) const override;
+  uint32_t getTotalNumberOfDiblocks() const override;
+  uint32_t getNumberOfDCM(DiBlock_TYPE type) const override;
+  DiBlock_TYPE getDiBlockType(uint32_t dchan) const override;
+  KovraReadoutTopology();
+  virtual ~KovraReadoutTopology() = default;
+};
+
+}  // namespace readouttopology
+
+#endif
