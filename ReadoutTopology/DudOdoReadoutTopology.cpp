@@ -2,15 +2,9 @@
 
 namespace readouttopology {
 
-namespace {
-// Fibers count from the DCM's side: c on odd planes, 383 - c on even ones.
-inline uint32_t fiberOf(uint32_t plane, uint32_t cell) {
-  return (plane & 1) ? cell : 383 - cell;
-}
-}  // namespace
 
 uint32_t DudOdoReadoutTopology::computeDCM(uint32_t plane, uint32_t fiber) const {
-  return fiber / 64 + ((plane & 1) ? 1 : 7);
+  return fiber / 64 + select(plane & 1, 1, 7);
 }
 
 uint32_t DudOdoReadoutTopology::computeFEB(uint32_t plane, uint32_t fiber) const {
@@ -20,17 +14,20 @@ uint32_t DudOdoReadoutTopology::computeFEB(uint32_t plane, uint32_t fiber) const
 uint32_t DudOdoReadoutTopology::computePixel(uint32_t fiber) const { return f2p[fiber & 31]; }
 
 uint32_t DudOdoReadoutTopology::computePlane(uint32_t diblock, uint32_t dcm, uint32_t feb) const {
-  return (diblock - 1) * 64 + 2 * (feb & 31) + (dcm <= 6 ? 1 : 0);
+  return (diblock - 1) * 64 + 2 * (feb & 31) + (dcm <= 6 ? 1u : 0u);
 }
 
 uint32_t DudOdoReadoutTopology::computeCell(uint32_t dcm, uint32_t feb, uint32_t pixel) const {
-  const uint32_t fromSide = (feb & ~31u) + p2f[pixel & 31];
-  return dcm <= 6 ? (dcm - 1) * 64 + fromSide : 383 - ((dcm - 7) * 64 + fromSide);
+  const bool xView = dcm <= 6;
+  const uint32_t fromSide = (dcm - select(xView, 1, 7)) * 64 + (feb & ~31u) + p2f[pixel & 31];
+  return select(xView, fromSide, 383 - fromSide);
 }
 
 uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
   const uint32_t plane = getPlane(lchan);
-  const uint32_t fiber = fiberOf(plane, getCell(lchan));
+  // Fibers count from the DCM's side: c on odd planes, 383 - c on even ones.
+  const uint32_t cell = getCell(lchan);
+  const uint32_t fiber = select(plane & 1, cell, 383 - cell);
   return encodeDChan(static_cast<int>(getDetector(lchan)), plane / 64 + 1, computeDCM(plane, fiber),
                      computeFEB(plane, fiber), computePixel(fiber));
 }
@@ -43,7 +40,7 @@ uint32_t DudOdoReadoutTopology::encodeLChan(uint32_t dchan) const {
 }
 
 DetView_TYPE DudOdoReadoutTopology::getView(uint32_t dchan) const {
-  return getDCM(dchan) > 6 ? Y_VIEW : X_VIEW;
+  return static_cast<DetView_TYPE>(select(getDCM(dchan) > 6, Y_VIEW, X_VIEW));
 }
 
 uint32_t DudOdoReadoutTopology::computeBlock(uint32_t lchan) const { return getPlane(lchan) / 32; }

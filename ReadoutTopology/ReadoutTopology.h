@@ -121,6 +121,12 @@ public:
 
 protected:
   ReadoutTopology() = default;
+
+  // a when cond holds, else b, without a branch: the maps see channels in any
+  // order, where a branch on a channel's fields is mispredicted half the time.
+  static uint32_t select(bool cond, uint32_t a, uint32_t b) {
+    return b ^ ((a ^ b) & (0u - static_cast<uint32_t>(cond)));
+  }
   ~ReadoutTopology() = default;
 
   // Unsigned, from the detector's low four bits.
