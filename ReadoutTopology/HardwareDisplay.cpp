@@ -1,5 +1,6 @@
 #include "ReadoutTopology/HardwareDisplay.h"
 
+#include <initializer_list>
 #include <iostream>
 
 #include "ReadoutTopology/ReadoutTopology.h"
@@ -121,35 +122,38 @@ void HardwareDisplay::XYToDAQ(uint32_t* db, uint32_t* dcm, uint32_t* feb, uint32
   XYPix(pix, ix, iy);
 }
 
+const ReadoutTopology* HardwareDisplay::map() const {
+  return ready() ? ReadoutTopology::getInstance(static_cast<int>(fDetId)) : nullptr;
+}
+
 void HardwareDisplay::DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32_t* view,
                                         uint32_t* module, uint32_t* cell, uint32_t db, uint32_t dcm,
                                         uint32_t feb, uint32_t pix) const {
-  const ReadoutTopology* map = ready() ? ReadoutTopology::getInstance(static_cast<int>(fDetId)) : nullptr;
-  if (!map) return zero({block, plane, view, module, cell});
-  const uint32_t dchan = map->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix);
-  const uint32_t lchan = map->encodeLChan(dchan);
-  *block = map->computeBlock(lchan);
-  *plane = map->getPlane(lchan);
-  *cell = map->getCell(lchan);
-  *view = map->getView(dchan);
-  *module = *cell / fNcellPerMod;
+  uint32_t pinb = 0;
+  DAQToPlaneInBlockModCell(block, &pinb, view, module, cell, db, dcm, feb, pix);
+  *plane = 0;
+  if (const ReadoutTopology* m = map())
+    *plane = m->getPlane(m->encodeLChan(m->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix)));
 }
 
 void HardwareDisplay::DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, uint32_t* view,
                                                uint32_t* module, uint32_t* cell, uint32_t db,
                                                uint32_t dcm, uint32_t feb, uint32_t pix) const {
-  const ReadoutTopology* map = ready() ? ReadoutTopology::getInstance(static_cast<int>(fDetId)) : nullptr;
-  if (!map) return zero({block, pinb, view, module, cell});
-  const uint32_t lchan = map->encodeLChan(map->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix));
-  uint32_t plane = 0;
-  DAQToPlaneModCell(block, &plane, view, module, cell, db, dcm, feb, pix);
-  *pinb = map->computePlaneInBlock(lchan);
+  const ReadoutTopology* m = map();
+  if (!m) return zero({block, pinb, view, module, cell});
+  const uint32_t dchan = m->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix);
+  const uint32_t lchan = m->encodeLChan(dchan);
+  *block = m->computeBlock(lchan);
+  *pinb = m->computePlaneInBlock(lchan);
+  *cell = m->getCell(lchan);
+  *view = m->getView(dchan);
+  *module = *cell / fNcellPerMod;
 }
 
 void HardwareDisplay::PlaneCellToDAQ(uint32_t plane, uint32_t* pinb, uint32_t* view, uint32_t* module,
                                      uint32_t cell, uint32_t* db, uint32_t* block, uint32_t* dcm,
                                      uint32_t* feb, uint32_t* pix) const {
-  const ReadoutTopology* map = ready() ? ReadoutTopology::getInstance(static_cast<int>(fDetId)) : nullptr;
+  const ReadoutTopology* map = this->map();
   if (!map) return zero({pinb, view, module, db, block, dcm, feb, pix});
   const uint32_t lchan = map->encodeLChan(static_cast<int>(fDetId), plane, cell);
   const uint32_t dchan = map->encodeDChan(lchan);

@@ -5,6 +5,8 @@
 
 namespace readouttopology {
 
+class ReadoutTopology;
+
 // Lays one detector's readout hardware on a grid of screen points: diblocks
 // side by side along x, DCMs stacked along y, 16 x 4 FEBs per DCM and 4 x 8
 // pixels per FEB. Until a setup has run every conversion gives 0.
@@ -65,6 +67,8 @@ private:
   };
   void setup(const Layout& layout);
   bool ready() const { return fDetId != 0; }
+  // The detector's map; null before a setup.
+  const ReadoutTopology* map() const;
 };
 
 }  // namespace readouttopology
