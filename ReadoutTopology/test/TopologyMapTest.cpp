@@ -232,6 +232,26 @@ TEST(KovraTest, EveryValidChannelRoundTrips) {
             0);
 }
 
+// The Kovra map's arrays give the legacy map's answers, inside and just outside their range.
+TEST(KovraTest, AgreesWithTheLegacyMap) {
+  const rt::ReadoutTopology* kovra = rt::ReadoutTopology::getInstance(3);
+  rt::ReadoutTopologyOLD* legacy = rt::ReadoutTopologyOLD::getInstance();
+  int failures = 0;
+  for (uint32_t plane = 0; plane <= 212; ++plane)
+    for (uint32_t cell = 0; cell <= 96; ++cell) {
+      const uint32_t lchan = kovra->encodeLChan(3, plane, cell);
+      if (kovra->encodeDChan(lchan) != legacy->encodeDChan(lchan)) ++failures;
+    }
+  for (uint32_t diblock = 0; diblock <= 5; ++diblock)
+    for (uint32_t dcm = 0; dcm <= 4; ++dcm)
+      for (uint32_t link = 0; link <= 64; ++link)
+        for (uint32_t pixel = 0; pixel <= 33; ++pixel) {
+          const uint32_t dchan = kovra->encodeDChan(3, diblock, dcm, link, pixel);
+          if (kovra->encodeLChan(dchan) != legacy->encodeLChan(dchan)) ++failures;
+        }
+  EXPECT_EQ(failures, 0);
+}
+
 // Malformed DAQ words: wide pixels, foreign detector nibbles, diblocks past the
 // detector. Every map answers with defined values (and ASan sees no stray read).
 TEST(MalformedWordTest, EveryMapGivesDefinedResults) {
