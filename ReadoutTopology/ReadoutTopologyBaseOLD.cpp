@@ -371,14 +371,12 @@ uint32_t ReadoutTopologyBaseOLD::getDiblockNumber(int det, uint32_t plane) const
 
 uint32_t ReadoutTopologyBaseOLD::getLocalPlaneInBlock(int det, uint32_t plane) const {
   const Detector* d = detector(det);
-  if (!d) return 0;
-  return plane < d->totalPlanes ? d->planeInBlock[plane] : plane - d->totalPlanes;
+  return d && plane < d->totalPlanes ? d->planeInBlock[plane] : 0;
 }
 
 uint32_t ReadoutTopologyBaseOLD::getLocalPlaneInDiblock(int det, uint32_t plane) const {
   const Detector* d = detector(det);
-  if (!d) return 0;
-  return plane < d->totalPlanes ? d->planeInDiblock[plane] : plane - d->totalPlanes;
+  return d && plane < d->totalPlanes ? d->planeInDiblock[plane] : 0;
 }
 
 DetPlane_TYPE ReadoutTopologyBaseOLD::getPlaneType(int det, uint32_t plane) const {

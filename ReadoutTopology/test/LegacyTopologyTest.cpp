@@ -156,6 +156,8 @@ TEST(LegacyGeometryTest, OutOfRangeLookupsGiveZero) {
       g.getTotalNumberOfPlanes(6),
       g.getBlockNumber(7, 0),
       g.getPlaneType(3, 212),
+      g.getLocalPlaneInBlock(3, 212),
+      g.getLocalPlaneInDiblock(2, 960),
       g.getPlaneType(6, 0),
       g.getNumberOfChannelsInPlane(3, 10000u),
   };
