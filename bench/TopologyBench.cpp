@@ -31,13 +31,17 @@ uint32_t cellsOf(int det, uint32_t plane) {
   }
 }
 
-// Dense index of a word's fields, and the size of the array behind it.
+// Dense index of a word's fields: plane x cells + cell for offline words;
+// diblock, DCM, port and pixel packed for DAQ words.
 uint32_t offlineIndex(uint32_t lchan) {
-  return ((lchan & rt::MASK_OFFLINE_PLANE) >> rt::SHIFT_OFFLINE_PLANE) * kMaxCells + (lchan & rt::MASK_OFFLINE_CELL);
+  const uint32_t plane = (lchan & rt::MASK_OFFLINE_PLANE) >> rt::SHIFT_OFFLINE_PLANE;
+  return plane * kMaxCells + (lchan & rt::MASK_OFFLINE_CELL);
 }
 uint32_t daqIndex(uint32_t dchan) {
-  return (((((dchan & rt::MASK_DIBLOCK) >> rt::SHIFT_DIBLOCK) * 16 + ((dchan & rt::MASK_DCMID) >> rt::SHIFT_DCMID)) *
-               64 + ((dchan & rt::MASK_DCMPORT) >> rt::SHIFT_DCMPORT)) << 5) + (dchan & 31);
+  const uint32_t diblock = (dchan & rt::MASK_DIBLOCK) >> rt::SHIFT_DIBLOCK;
+  const uint32_t dcm = (dchan & rt::MASK_DCMID) >> rt::SHIFT_DCMID;
+  const uint32_t port = (dchan & rt::MASK_DCMPORT) >> rt::SHIFT_DCMPORT;
+  return ((diblock * 16 + dcm) * 64 + port) * 32 + (dchan & 31);
 }
 
 // Every valid word of one direction, in one fixed shuffled order, and the map's answers.
