@@ -288,14 +288,14 @@ uint32_t ReadoutTopologyBaseOLD::getNumberOfPlanesInDiblock(DiBlock_TYPE type) c
 
 uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInBlock(DetBlock_TYPE type,
                                                              DetPlane_TYPE pt) const {
-  if (!blockTypeOk(type)) return 0;
-  return _typePlanesInBlock[type][pt == XZ_PLANE ? XZ_PLANE : YZ_PLANE];
+  if (!blockTypeOk(type) || !planeTypeOk(pt)) return 0;
+  return _typePlanesInBlock[type][pt];
 }
 
 uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInDiblock(DiBlock_TYPE type,
                                                                DetPlane_TYPE pt) const {
-  if (!diblockTypeOk(type)) return 0;
-  return _typePlanesInDiblock[type][pt == XZ_PLANE ? XZ_PLANE : YZ_PLANE];
+  if (!diblockTypeOk(type) || !planeTypeOk(pt)) return 0;
+  return _typePlanesInDiblock[type][pt];
 }
 
 DetBlock_TYPE ReadoutTopologyBaseOLD::getBlockType(DiBlock_TYPE type, uint32_t position) const {

@@ -207,6 +207,7 @@ private:
   const Detector* detector(int det) const { return legacyDet(det) ? &_detectors[det] : nullptr; }
   static bool blockTypeOk(uint32_t t) { return t >= MIN_BLOCK_TYPE && t <= MAX_BLOCK_TYPE; }
   static bool diblockTypeOk(uint32_t t) { return t >= MIN_DIBLOCK_TYPE && t <= MAX_DIBLOCK_TYPE; }
+  static bool planeTypeOk(uint32_t t) { return t == XZ_PLANE || t == YZ_PLANE; }
 
   static const uint32_t NUM_DCM_DET = 7;  // detector rows 0 to 6 of the DCM tables
   Detector _detectors[NUM_LEGACY_DET];

@@ -146,6 +146,8 @@ TEST(LegacyGeometryTest, OutOfRangeLookupsGiveZero) {
       g.getNumberOfPlanesInDiblock(rt::DiBlock_TYPE(7)),
       g.getNumberOfPlanesInDiblock(rt::DiBlock_TYPE(0)),
       g.getBlockType(rt::DiBlock_TYPE(7), 0),
+      g.getNumberOfPlaneTypeInBlock(rt::A_BLOCK, rt::DetPlane_TYPE(0)),
+      g.getNumberOfPlaneTypeInDiblock(rt::AB_DIBLOCK, rt::DetPlane_TYPE(3)),
       g.getBlockType(rt::AB_DIBLOCK, 2),
       g.getStartPlaneTypeInBlock(rt::DetBlock_TYPE(0)),
       g.getNumberOfCellsPerDCM(rt::DiBlock_TYPE(7)),
