@@ -25,6 +25,9 @@ install/bin/millislice_roundtrip "$work/millislice.dat"
 echo "== revision tag: the version numbers of a fixed revision keyword"
 install/bin/revisiontest
 
+echo "== readout topology: one channel of the far, near and Kovra maps to its DAQ word and back"
+install/bin/topology_lookup
+
 echo "== an application outside the repository, built with find_package(QuorDAQ)"
 cmake -S examples/consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$root/install" > "$work/consumer.log" 2>&1 || { cat "$work/consumer.log"; exit 1; }
