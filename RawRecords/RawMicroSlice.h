@@ -81,6 +81,8 @@ class RawMicroSlice : public RawDAQData {
   void* readDataFromBuffer(const void* microslice_buffer);
   void printStandard(std::ostream& out) const;
   uint32_t getPredeterminedSize() const { return rawmicro::PREDETERMINED_MICROSLICE_SIZE; }
+  uint32_t minimalWords() const override { return rawmicro::PREDETERMINED_MICROSLICE_SIZE; }
+  void dropFloatingViews() const override { _FloatingNanoSlice.reset(); }
 
  private:
   /// Slots and members every constructor starts from; refuses a size below 3.

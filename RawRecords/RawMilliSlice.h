@@ -130,8 +130,9 @@ class RawMilliSlice : public RawDAQData {
   /// at most one read() per call. On a view: one plain read of the viewed size.
   readDataStatus readData(int fd) override;
   using RawDAQData::readData;
-  /// Forgets the bytes read from a descriptor, then zeroes the words,
-  /// SliceSize included; the own buffer keeps at least the 9 header words.
+  /// Forgets the bytes read from a descriptor, the floating view and the
+  /// index, then zeroes the words, SliceSize included; the own buffer keeps
+  /// at least the 9 header words.
   bool clear() override;
   /// Forgets the bytes read from a descriptor only.
   bool softclear();
@@ -141,6 +142,8 @@ class RawMilliSlice : public RawDAQData {
 
  protected:
   uint32_t predefinedSize() const { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
+  uint32_t minimalWords() const override { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
+  void dropFloatingViews() const override;
   bool setFloatingMicroSliceToBufferSource(const void* pointer) const;
   void* readDataFromBuffer(const void* buffer);
   void printStandard(std::ostream& out) const;

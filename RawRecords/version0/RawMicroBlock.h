@@ -37,6 +37,7 @@ class RawMicroBlock : public RawDAQData {
 
   uint32_t getPredefinedSize() const { return 1; }
   uint32_t headerWords() const { return _Header->sizeofdata(); }
+  uint32_t minimalWords() const override;
 
   void init();
   uint32_t sizeofdata() const;
