@@ -130,13 +130,13 @@ void RawMilliSlice::init() {
 
 bool RawMilliSlice::addData(const void* buffer, uint32_t size, uint32_t number_of_microslices,
                             bool check_mc_flag) {
+  // Read before the first change; the flag has one place in every version.
+  const bool simulated =
+      check_mc_flag && readField(buffer, version0::rawmuhdr::FIELD_MonteCarloFlag) != 0;
   writeAt(static_cast<const uint32_t*>(buffer), size, getSliceSize());
   _Header->setMicrosliceNumber(getMicrosliceNumber() + number_of_microslices);
   _Header->addSliceSize(size);
-  if (check_mc_flag) {
-    const RawMicroSliceHeader first(buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
-    setMonteCarloFlag(first.getMonteCarloFlag());
-  }
+  if (check_mc_flag) setMonteCarloFlag(simulated);
   return true;
 }
 

@@ -193,3 +193,58 @@ TEST(FloatingView, PrintStopsAtTheFirstMicroSliceNotInside) {
   EXPECT_EQ(occurrences(out.str(), "----------MicroSlice---"), 1u);
   EXPECT_FALSE(ms.setFloatingMicroSlice(0x3FFFFE));
 }
+
+// ---- refusals that change nothing ----------------------------------------------
+
+TEST(RefusedAppend, LeavesTheRecordAsItWas) {
+  // Nanoslice version 5 and microslice header version 2 have no layout here.
+  const std::vector<uint32_t> nano5 = {0x20000002u | (5u << 21), 5, 0};
+  RawMicroSlice m(16, false, 0);
+  const std::vector<uint32_t> before(static_cast<const uint32_t*>(m.getBuffer()),
+                                     static_cast<const uint32_t*>(m.getBuffer()) + 3);
+  EXPECT_THROW(m.addNanoSlice(nano5.data(), true), rawrecords::DataFormatException);
+  EXPECT_EQ(m.getByteCount(), 8u);
+  EXPECT_EQ(m.wordsHeld(kAll), 3u);
+  EXPECT_EQ(std::vector<uint32_t>(static_cast<const uint32_t*>(m.getBuffer()),
+                                  static_cast<const uint32_t*>(m.getBuffer()) + 3),
+            before);
+  // Words appended as they are: the simulation flag is read without a layout.
+  const std::vector<uint32_t> simulated5 = {nano5[0] | (64u << 9), 5, 0};
+  m.addData(simulated5.data(), 3, true);
+  EXPECT_EQ(m.getByteCount(), 20u);
+  EXPECT_TRUE(m.getMonteCarloFlag());
+
+  const std::vector<uint32_t> micro2 = {0x40000008u | (2u << 17), 0x1234, 0};
+  RawMilliSlice ms(16, 0);
+  EXPECT_THROW(ms.addMicroSlice(micro2.data(), false, true), rawrecords::DataFormatException);
+  EXPECT_EQ(ms.getSliceSize(), 9u);
+  EXPECT_EQ(ms.getMicrosliceNumber(), 0u);
+  // The flag is read without a layout: a plain append takes it.
+  EXPECT_TRUE(ms.addData(micro2.data(), 3, 1, true));
+  EXPECT_TRUE(ms.getMonteCarloFlag());
+  EXPECT_EQ(ms.getSliceSize(), 12u);
+}
+
+TEST(RefusedRead, MilliSliceFromMemoryTakesNoSizeAboveTheLargest) {
+  for (uint32_t size : {0x400001u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    const std::vector<uint32_t> source = milliHeader(size, 0);
+    RawMilliSlice ms(9, 0);
+    EXPECT_EQ(ms.readData(source.data()), nullptr);
+    EXPECT_EQ(ms.wordsHeld(kAll), 9u);  // the header words only
+  }
+  std::vector<uint32_t> largest = milliHeader(0x400000, 0);
+  largest.resize(0x400000, 0);
+  RawMilliSlice ms(9, 0);
+  EXPECT_EQ(ms.readData(largest.data()), largest.data() + largest.size());
+}
+
+TEST(RefusedVersion, CopyAfterADamagedWordLearnsTheNextGoodOne) {
+  const std::vector<uint32_t> damaged = {0x20000002u | (9u << 21), 1, 2};
+  const std::vector<uint32_t> good = {0x20000002, 5, 0x00070000};
+  rawrecords::RawNanoSlice nano(-1);
+  EXPECT_THROW(nano.copy(damaged.data()), rawrecords::DataFormatException);
+  nano.copy(good.data());
+  EXPECT_EQ(nano.getTimeStamp(), 5u);
+  EXPECT_EQ(nano.getBuffer(), good.data());
+}
