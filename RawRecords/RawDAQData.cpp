@@ -204,7 +204,11 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
     if (k > 0) std::memmove(&_InternalBuffer[start], from, static_cast<std::size_t>(k) * 4);
     _InternalBuffer.insert(_InternalBuffer.end(), from + k, from + n);
   } else {
-    std::memmove(_Buffer + start, source, static_cast<std::size_t>(n) * 4);
+    // A placed sub-view takes only the words its container holds.
+    const uint32_t held = wordsHeld(static_cast<uint32_t>(std::min<uint64_t>(
+        static_cast<uint64_t>(start) + n, UINT32_MAX)));
+    const uint32_t k = held > start ? std::min(n, held - start) : 0;
+    std::memmove(_Buffer + start, source, static_cast<std::size_t>(k) * 4);
   }
   return const_cast<uint32_t*>(source + n);
 }
@@ -356,6 +360,7 @@ bool RawDAQData::addCheckSum() {
     _InternalBuffer.push_back(crc);
     followOwnBuffer(true);
   } else {
+    if (wordsHeld(n) < n) return false;  // no word of its own at that place
     _Buffer[n - 1] = calculateCheckSum(1);
   }
   return true;

@@ -95,6 +95,10 @@ class RawDAQData {
   /// from damaged data may claim more.
   uint32_t wordsHeld(uint32_t wanted) const;
 
+  /// Forgets every floating view, its sub-views' included; the next walk
+  /// places it anew. Runs on every re-point elsewhere and every read.
+  virtual void dropFloatingViews() const {}
+
  protected:
   explicit RawDAQData(version_t version);
   RawDAQData(version_t version, bool unknown_version_variants);
@@ -190,8 +194,6 @@ class RawDAQData {
   /// Words an own buffer holds at least whenever the record uses it, so that
   /// every view on it stands on words: what sizing a zeroed record reads.
   virtual uint32_t minimalWords() const { return 1; }
-  /// Forgets every floating view; the next walk places it anew.
-  virtual void dropFloatingViews() const {}
 
   /// Size of a record that has not learnt its version: its one placeholder word.
   uint32_t sizeofdataUnknownVersion() const { return 1; }

@@ -210,6 +210,7 @@ RawMilliSliceIndex* RawMilliSlice::getMilliSliceIndex() const {
   // The index view sizes itself from its own header word: it must tell the same.
   if (*start != *closingWord) return nullptr;
   _Index.reset(new RawMilliSliceIndex(start));
+  placeSubView(*_Index);
   return _Index.get();
 }
 

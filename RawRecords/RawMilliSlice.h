@@ -115,6 +115,7 @@ class RawMilliSlice : public RawDAQData {
   /// walk stopped.
   bool setFloatingMicroSlice(uint32_t imicro) const;
   RawMicroSlice* getFloatingMicroSlice() const { return _FloatingMicroSlice.get(); }
+  void dropFloatingViews() const override;
   /// The index, or null when MilliSliceIndexNumber is 0 or the closed index
   /// the millislice describes does not lie between its header and its closing words.
   RawMilliSliceIndex* getMilliSliceIndex() const;
@@ -143,7 +144,6 @@ class RawMilliSlice : public RawDAQData {
  protected:
   uint32_t predefinedSize() const { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
   uint32_t minimalWords() const override { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
-  void dropFloatingViews() const override;
   bool setFloatingMicroSliceToBufferSource(const void* pointer) const;
   void* readDataFromBuffer(const void* buffer);
   void printStandard(std::ostream& out) const;

@@ -119,6 +119,20 @@ TEST(SubView, MicroBlockMicroSliceHoldsWhatRemainsOfTheOwnBuffer) {
   }
 }
 
+TEST(SubView, ReadsAndWritesIntoASubViewStayInsideTheContainer) {
+  RawMicroBlock mb(0, 4);
+  RawMicroSlice* micro = mb.getMicroSlice();
+  ASSERT_EQ(micro->wordsHeld(kAll), 1u);
+  std::vector<uint32_t> big(100, 0xA5A5A5A5);
+  big[0] = 4 * 99;  // a microslice of 100 words
+  micro->readData(big.data());
+  EXPECT_EQ(micro->getByteCount(), 4u * 99);
+  EXPECT_EQ(micro->wordsHeld(micro->sizeofdata()), 1u);
+  EXPECT_FALSE(micro->addCheckSum());  // its last word is not inside
+  micro->clear();
+  EXPECT_EQ(micro->getByteCount(), 0u);
+}
+
 TEST(SubView, CallerMemoryWithoutContainerStaysTheCallersWord) {
   std::vector<uint32_t> w = {0x00000000, 0x80000014, 0x1111, 0x22, 0x20000002, 5, 0x00070000};
   RawMicroBlock mb(w.data(), 0, 7);
@@ -180,6 +194,17 @@ TEST(FloatingView, RepointAndReadFromMemoryDropTheView) {
   EXPECT_EQ(m.getFloatingNanoSlice(), nullptr);
   ASSERT_TRUE(m.setFloatingNanoSlice(0));
   EXPECT_EQ(m.getFloatingNanoSlice()->getTimeStamp(), 9u);
+}
+
+TEST(FloatingView, NewMicroSliceWordsDropTheViewInsideTheMicroBlock) {
+  RawMicroBlock mb(0, 16);
+  const std::vector<uint32_t> slice = {0x80000014, 0x1111, 0x22, 0x20000002, 5, 0x00070000};
+  mb.setMicroSlice(slice.data());
+  ASSERT_TRUE(mb.getMicroSlice()->setFloatingNanoSlice(0));
+  const std::vector<uint32_t> empty = {0x00000008, 0x1111, 0x22};
+  mb.setMicroSlice(empty.data());
+  EXPECT_EQ(mb.getMicroSlice()->getFloatingNanoSlice(), nullptr);
+  EXPECT_FALSE(mb.getMicroSlice()->setFloatingNanoSlice(0));
 }
 
 TEST(FloatingView, PrintStopsAtTheFirstMicroSliceNotInside) {

@@ -79,7 +79,12 @@ bool RawMicroBlock::setMicroBlockHeader(const void* millislice_header) {
   return _Header->setAllParameters(millislice_header);
 }
 
+void RawMicroBlock::dropFloatingViews() const {
+  if (_MicroSlice) _MicroSlice->dropFloatingViews();
+}
+
 bool RawMicroBlock::setMicroSlice(const void* microslice) {
+  dropFloatingViews();  // new words under the microslice
   const uint32_t size = 1 + readField(microslice, version0::rawmuhdr::FIELD_ByteCount) / 4;
   readDataGeneral(microslice, size, headerWords());
   checkBufferInternalness();

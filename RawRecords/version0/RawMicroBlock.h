@@ -27,6 +27,8 @@ class RawMicroBlock : public RawDAQData {
   bool setMicroBlockHeader(const void* millislice_header);
   /// Copies the microslice at the address in behind the header.
   bool setMicroSlice(const void* microslice);
+  /// The microslice's floating view.
+  void dropFloatingViews() const override;
 
  protected:
   RawMicroBlock(version_t version);
