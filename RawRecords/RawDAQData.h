@@ -29,17 +29,27 @@ auto slot_cast(R (D::*f)(A...) const) -> R (B::*)(A...) const {
 /// buffer or viewed in caller memory, the record family's format version and
 /// the operation slots bound to the layout of that version.
 ///
-/// Bounds: every whole-record loop (print, checksum, writes, walks) goes
-/// through `wordsHeld`. An own buffer holds its size. A sub-view a container
-/// lays over its words (`placeSubView`, after each re-point of the sub-view)
-/// holds the words that remain in the container from its first word, asked
-/// afresh each time, so nesting a level deeper needs nothing new. A view of
-/// caller memory that no container placed holds what its size says: the
-/// caller vouches for it.
+/// Bounds: every whole-record loop (print, checksum, reads and writes, walks)
+/// goes through `wordsHeld`. An own buffer holds its size. A sub-view a
+/// container lays over its words (`placeSubView(sub)` right after each
+/// re-point of `sub`; a re-point forgets the container) holds the words that
+/// remain in the container from its first word, asked afresh each time, so
+/// it follows the container as it fills and nesting a level deeper needs
+/// nothing new. A view of caller memory that no container placed, and a copy
+/// of a sub-view, holds what its size says: the caller vouches for it. A walk
+/// stops at the first sub-record not wholly inside `wordsHeld`, whatever a
+/// count field says.
+///
+/// Own buffers: a record whose own buffer is used holds at least
+/// `minimalWords()` (override it with the words sizing a zeroed record reads,
+/// e.g. a header); going back to an empty own buffer gives it those words,
+/// and `clear()` never shrinks below them nor grows to a size it reads.
 ///
 /// Floating views (a sub-view a container moves from sub-record to
-/// sub-record) never outlive the words under them: `dropFloatingViews` runs
-/// when the record is re-pointed elsewhere and when a read replaces its words.
+/// sub-record) never outlive the words under them: `dropFloatingViews()`
+/// runs when the record is re-pointed elsewhere and when a read replaces its
+/// words; a container overrides it to drop its own floating views and to
+/// forward it to its sub-views.
 class RawDAQData {
  public:
   typedef void (RawDAQData::*InitSlot)();

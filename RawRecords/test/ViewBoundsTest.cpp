@@ -154,6 +154,27 @@ TEST(SubView, MicroSlicePrintAndWalkStayInsideTheOwnBuffer) {
   EXPECT_FALSE(m.setFloatingNanoSlice(300));
 }
 
+TEST(SubView, IndexPrintAndCloseStayInsideTheWordsHeld) {
+  RawMilliSliceIndex own(8);
+  own.addIndex(1, 2);
+  own.setIndexNumber(0xFFFF);  // claims 131071 words
+  std::ostringstream out;
+  own.print(out);
+  EXPECT_EQ(occurrences(out.str(), "0x"), 3u);  // the 3 words held
+
+  RawMilliSlice built(64, 0);
+  built.addMicroSlice(std::vector<uint32_t>{0x00000008, 0x1010, 0}.data(), true, false);
+  built.close(false);
+  RawMilliSlice ms(9, 0);
+  ms.readData(built.getBuffer());
+  RawMilliSliceIndex* index = ms.getMilliSliceIndex();  // recovered from the words
+  ASSERT_NE(index, nullptr);
+  index->setClosed(false);
+  index->setIndexNumber(0xFFFF);
+  EXPECT_FALSE(index->close());  // its closing word would lie past the millislice
+  index->print(out);
+}
+
 // ---- floating views and counts from damaged data ---------------------------------
 
 TEST(FloatingView, ADescriptorReadDropsTheViewOnTheWordsItReplaces) {
