@@ -59,6 +59,7 @@ TEST(OwnBuffer, ViewResetReturnsToMinimalZeroWords) {
   } cases[] = {
       {"microslice", [&] { return std::unique_ptr<RawDAQData>(new RawMicroSlice(w, 3, 0)); }, 1},
       {"microblock v0", [&] { return std::unique_ptr<RawDAQData>(new RawMicroBlock(w, 0, 4)); }, 1},
+      {"microblock v1", [&] { return std::unique_ptr<RawDAQData>(new RawMicroBlock(w, 1, 4)); }, 2},
       {"index", [&] { return std::unique_ptr<RawDAQData>(new RawMilliSliceIndex(w)); }, 1},
       {"millislice", [&] { return std::unique_ptr<RawDAQData>(new RawMilliSlice(header, 9)); }, 0},
   };
