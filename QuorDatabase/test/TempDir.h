@@ -1,9 +1,12 @@
 #ifndef QUORDATABASE_TEST_TEMPDIR_H
 #define QUORDATABASE_TEST_TEMPDIR_H
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace quortest {
@@ -13,7 +16,9 @@ class TempDir {
 public:
   TempDir() {
     char pattern[] = "/tmp/quortest.XXXXXX";
-    fPath = mkdtemp(pattern);
+    const char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error(std::string("TempDir: mkdtemp: ") + std::strerror(errno));
+    fPath = made;
   }
   ~TempDir() {
     std::error_code ignored;
