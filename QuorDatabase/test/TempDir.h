@@ -11,14 +11,14 @@
 
 namespace quortest {
 
-// A private directory, removed with everything in it.
+// A private directory below `base`, removed with everything in it;
+// std::runtime_error when it cannot be made.
 class TempDir {
 public:
-  TempDir() {
-    char pattern[] = "/tmp/quortest.XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error(std::string("TempDir: mkdtemp: ") + std::strerror(errno));
-    fPath = made;
+  explicit TempDir(const std::string& base = "/tmp") {
+    std::string pattern = base + "/quortest.XXXXXX";
+    if (!mkdtemp(&pattern[0])) throw std::runtime_error("TempDir: mkdtemp " + pattern + ": " + std::strerror(errno));
+    fPath = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
