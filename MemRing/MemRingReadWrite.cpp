@@ -227,7 +227,10 @@ long MemRing::read_grp(void* dst, size_t size, int tmo_ms, bool keep, mring_gid_
 }
 
 long MemRing::read_grp_start(MemRing_Info& info, int tmo_ms, mring_gid_t grp) {
-  return read_grp(nullptr, 0, info, tmo_ms, true, grp);
+  const long r = read_grp(nullptr, 0, info, tmo_ms, true, grp);
+  if (r < 0) return r;
+  // Nothing is copied: the result is the size of the buffer handed out.
+  return static_cast<long>(std::min<uint64_t>(info.bufInfo.data_bytes, buf_sz_bytes_));
 }
 
 long MemRing::read_grp_start(unsigned& ovrwt, int tmo_ms, mring_gid_t grp) {
