@@ -146,8 +146,10 @@ long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct tim
                     bool allowPartial, MemRing_Rdr& rdr) {
   std::memset(static_cast<void*>(&info), 0, sizeof info);
   if (shm_hdr_ptr_ == nullptr && attach() != 0) return -1;
+  uint32_t carried = 0;  // buffers skipped before a copy that turned out void
   for (;;) {
     const long i = read_next_(info, deadline, rdr);
+    info.ovrwt += carried;
     if (i < 0) return i;
     const uint64_t d = std::min<uint64_t>(info.bufInfo.data_bytes, buf_sz_bytes_);
     const uint64_t at = rdr.offset > 0 ? static_cast<uint64_t>(rdr.offset) : 0;
@@ -157,7 +159,10 @@ long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct tim
     if (n > 0) std::memcpy(dst, info.data_ptr + at, n);
     rdr.offset = static_cast<int64_t>(at + n);
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
-    if (overwritten(rdr)) continue;  // the copy is void: read_next_ reports -4
+    if (overwritten(rdr)) {  // the copy is void: read_next_ reports -4
+      carried = info.ovrwt;
+      continue;
+    }
     if (!allowPartial || at + n >= d) store(rdr.idxcnt_rd_complete, load(rdr.idx_rd_start));
     info.ovrwt_tot = rdr.total_missed;
     info.cushion = cushion();

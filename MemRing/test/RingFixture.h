@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ class Children {
   }
 
  private:
-  std::vector<Child> children_;
+  std::deque<Child> children_;  // references stay valid as it grows
 };
 
 inline void send(int out, int64_t v) {
