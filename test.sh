@@ -2,7 +2,7 @@
 # Builds the suite in Debug with AddressSanitizer and UBSan, runs every test
 # (through scripts/with-db, so the database tests have a server holding every
 # shipped table), then builds the benchmarks in Release and runs each briefly
-# as a smoke test.
+# as a smoke test, each in an IPC namespace of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -24,6 +24,6 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/bench -j "$jobs"
 for b in build/bench/bench/*_bench; do
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.01
+  scripts/with-ipc-namespace "$b" --benchmark_min_time=0.01
 done
 echo "test.sh: all tests passed in $root"
