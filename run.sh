@@ -22,6 +22,9 @@ install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
 echo "== millislice: simulated microslices, closed with index and checksum, written, read back incrementally"
 install/bin/millislice_roundtrip "$work/millislice.dat"
 
+echo "== ring: a writer process passes simulated millislices to a reader process through a shared-memory ring"
+MRING_KEY=0xA001000F scripts/with-ipc-namespace install/bin/ring_roundtrip
+
 echo "== an application outside the repository, built with find_package(QuorDAQ)"
 cmake -S examples/consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$root/install" > "$work/consumer.log" 2>&1 || { cat "$work/consumer.log"; exit 1; }
