@@ -1,5 +1,8 @@
 #include "QuorDatabase/SqlBuilder.h"
 
+#include <cctype>
+#include <stdexcept>
+
 #include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -16,6 +19,36 @@ std::string Statement::ValueOf(const Column& c) {
   std::string text;
   c.Get(text);
   return text;
+}
+
+bool SqlBuilder::IsName(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  for (char ch : name)
+    if (!(std::isalnum(static_cast<unsigned char>(ch)) && static_cast<unsigned char>(ch) < 0x80) && ch != '_')
+      return false;
+  return true;
+}
+
+const std::string& SqlBuilder::CheckedName(const std::string& name) {
+  if (!IsName(name)) throw std::invalid_argument("SqlBuilder: not a name: " + name);
+  return name;
+}
+
+Statement SqlBuilder::LockExclusive(const std::string& schema, const std::string& table) {
+  Statement st;
+  st.text = "LOCK TABLE " + CheckedName(schema) + "." + CheckedName(table) + " IN ACCESS EXCLUSIVE MODE";
+  return st;
+}
+
+Statement SqlBuilder::UpdateWhere(const std::string& schema, const std::string& table,
+                                  const std::vector<std::pair<std::string, std::string>>& assignments,
+                                  const std::string& keyColumn, const std::string& keyValue) {
+  Statement st;
+  std::vector<std::string> sets;
+  for (const auto& a : assignments) sets.push_back(CheckedName(a.first) + " = " + st.Bind(a.second));
+  st.text = "UPDATE " + CheckedName(schema) + "." + CheckedName(table) + " SET " +
+            boost::algorithm::join(sets, ", ") + " WHERE " + CheckedName(keyColumn) + " = " + st.Bind(keyValue);
+  return st;
 }
 
 bool SqlBuilder::IsTextType(const std::string& type) {

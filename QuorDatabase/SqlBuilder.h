@@ -2,6 +2,7 @@
 #define QUORDATABASE_SQLBUILDER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuorDatabase/Column.h"
@@ -48,11 +49,24 @@ public:
                           const std::vector<std::string>& keyColumns,
                           const std::vector<std::string>& keyValues);
 
+  // LOCK TABLE schema.table IN ACCESS EXCLUSIVE MODE: the lock the named
+  // configurations' writers share.
+  static Statement LockExclusive(const std::string& schema, const std::string& table);
+  // UPDATE schema.table SET each column of `assignments` to its value WHERE
+  // keyColumn equals keyValue; all values bound, in the order given.
+  static Statement UpdateWhere(const std::string& schema, const std::string& table,
+                               const std::vector<std::pair<std::string, std::string>>& assignments,
+                               const std::string& keyColumn, const std::string& keyValue);
+
   static bool IsTextType(const std::string& type);
+  // [A-Za-z_][A-Za-z0-9_]*: the names the builders write. The builders that
+  // take names as texts throw std::invalid_argument for any other.
+  static bool IsName(const std::string& name);
 
 private:
   // Text comparisons and ordering are byte-wise whatever the database's collation.
   static std::string Expression(const Column& c);
+  static const std::string& CheckedName(const std::string& name);
 };
 
 }  // namespace database
