@@ -51,6 +51,37 @@ Statement SqlBuilder::UpdateWhere(const std::string& schema, const std::string& 
   return st;
 }
 
+Statement SqlBuilder::SelectNewest(const std::string& schema, const std::string& table,
+                                   const std::vector<std::string>& columns,
+                                   const std::vector<std::pair<std::string, std::string>>& equal,
+                                   const std::string& laterColumn, const std::string& laterThan,
+                                   const std::string& orderColumn, int limit) {
+  Statement st;
+  std::vector<std::string> names, conditions;
+  for (const std::string& c : columns) names.push_back(CheckedName(c));
+  for (const auto& e : equal) conditions.push_back(CheckedName(e.first) + " = " + st.Bind(e.second));
+  if (!laterColumn.empty()) conditions.push_back(CheckedName(laterColumn) + " > " + st.Bind(laterThan));
+  st.text = "SELECT " + boost::algorithm::join(names, ", ") + " FROM " + CheckedName(schema) + "." +
+            CheckedName(table);
+  if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
+  st.text += " ORDER BY " + CheckedName(orderColumn) + " DESC";
+  if (limit > 0) st.text += " LIMIT " + std::to_string(limit);
+  return st;
+}
+
+Statement SqlBuilder::InsertValues(const std::string& schema, const std::string& table,
+                                   const std::vector<std::pair<std::string, std::string>>& values) {
+  Statement st;
+  std::vector<std::string> names, placeholders;
+  for (const auto& v : values) {
+    names.push_back(CheckedName(v.first));
+    placeholders.push_back(st.Bind(v.second));
+  }
+  st.text = "INSERT INTO " + CheckedName(schema) + "." + CheckedName(table) + " (" +
+            boost::algorithm::join(names, ", ") + ") VALUES (" + boost::algorithm::join(placeholders, ", ") + ")";
+  return st;
+}
+
 bool SqlBuilder::IsTextType(const std::string& type) {
   return type == "string" || type == "text" || boost::starts_with(type, "varchar");
 }

@@ -58,6 +58,18 @@ public:
                                const std::vector<std::pair<std::string, std::string>>& assignments,
                                const std::string& keyColumn, const std::string& keyValue);
 
+  // SELECT columns FROM schema.table WHERE each `equal` column = its value
+  // (and laterColumn > laterThan when laterColumn is not empty), ORDER BY
+  // orderColumn DESC, at most limit rows when limit > 0.
+  static Statement SelectNewest(const std::string& schema, const std::string& table,
+                                const std::vector<std::string>& columns,
+                                const std::vector<std::pair<std::string, std::string>>& equal,
+                                const std::string& laterColumn, const std::string& laterThan,
+                                const std::string& orderColumn, int limit);
+  // INSERT INTO schema.table (columns) VALUES ($1, ...): one row of given texts.
+  static Statement InsertValues(const std::string& schema, const std::string& table,
+                                const std::vector<std::pair<std::string, std::string>>& values);
+
   static bool IsTextType(const std::string& type);
   // [A-Za-z_][A-Za-z0-9_]*: the names the builders write. The builders that
   // take names as texts throw std::invalid_argument for any other.

@@ -14,23 +14,6 @@ namespace daqconfig {
 using quor::database::Column;
 using quor::database::PGresultPtr;
 using quor::database::SqlBuilder;
-using quor::database::Statement;
-using quor::database::Table;
-
-namespace {
-
-// Runs a built statement on the table's connection; true for COMMAND_OK or TUPLES_OK.
-bool run(Table& table, const Statement& st) {
-  PGresult* raw = nullptr;
-  const bool ok = table.ExecuteSQL(st.text, st.values, raw);
-  PGresultPtr result(raw);
-  return ok;
-}
-
-// The names-table lock every writer of named configurations takes.
-bool lock(Table& table) { return run(table, SqlBuilder::LockExclusive(table.Schema(), table.Name())); }
-
-}  // namespace
 
 bool NamedConfigUtils::markConfigDone(const IDSpec& idSpec, bool alsoComplete, const std::string& tableFile) {
   TablePtr table = _prepareTable(_tableFileForId(idSpec, tableFile));
@@ -48,10 +31,13 @@ bool NamedConfigUtils::markConfigDone(const IDSpec& idSpec, bool alsoComplete, c
 
   // Every way out without a good commit rolls back (the transaction's destructor).
   quor::database::Transaction tx = table->BeginTransaction();
-  if (!tx.ok() || !lock(*table)) return false;
+  if (!tx.ok() || !_lockTable(*table)) return false;
   // A row that matched nothing is no failure.
-  if (!run(*table, SqlBuilder::UpdateWhere(table->Schema(), table->Name(), assignments, id->Name(),
-                                           std::to_string(idSpec.getConfigId()))))
+  PGresultPtr updated;
+  if (!_execute(*table,
+                SqlBuilder::UpdateWhere(table->Schema(), table->Name(), assignments, id->Name(),
+                                        std::to_string(idSpec.getConfigId())),
+                updated))
     return false;
   return tx.commit();
 }
@@ -61,7 +47,7 @@ bool NamedConfigUtils::incrementUsageCount(const IDSpec& idSpec, const std::stri
   // The lock makes the read and the write-back one step for every other
   // increment, so concurrent increments all count.
   quor::database::Transaction tx = table->BeginTransaction();
-  if (!tx.ok() || !lock(*table)) return false;
+  if (!tx.ok() || !_lockTable(*table)) return false;
   if (!_loadById(table, ID_COLUMN_NAME, idSpec.getConfigId()) || table->NRow() != 1) return false;
   quor::database::Row& row = *table->GetRow(0);
   const Column* count = row.Col(USAGECOUNT_COLUMN_NAME);

@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 
 #include "DaqKit/EnvVarCache.h"
+#include "QuorDatabase/SqlBuilder.h"
 #include "QuorDatabase/Util.h"
 
 namespace dbutils {
@@ -77,6 +78,19 @@ NamedConfigUtils::TablePtr NamedConfigUtils::_prepareTable(const std::string& fi
   // Not examined: without a connection the first statement fails.
   table->GetConnection();
   return table;
+}
+
+bool NamedConfigUtils::_execute(Table& table, const quor::database::Statement& statement,
+                                quor::database::PGresultPtr& result) {
+  PGresult* raw = nullptr;
+  const bool ok = table.ExecuteSQL(statement.text, statement.values, raw);
+  result.reset(raw);
+  return ok;
+}
+
+bool NamedConfigUtils::_lockTable(Table& table) {
+  quor::database::PGresultPtr result;
+  return _execute(table, quor::database::SqlBuilder::LockExclusive(table.Schema(), table.Name()), result);
 }
 
 std::string NamedConfigUtils::_recordedUser() {

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <boost/shared_ptr.hpp>
 
+#include "DaqKit/Status.h"
 #include "DbAccess/DAQConfig/GlobalNameSpec.h"
 #include "DbAccess/DAQConfig/IDSpec.h"
 #include "DbAccess/DAQConfig/SubsystemNameSpec.h"
@@ -109,6 +112,23 @@ public:
       const IDSpec& globalIdSpec, const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
       const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
 
+  // ---- copies (NamedConfigCopy.cpp)
+  static constexpr int COPY_SUCCEEDED = 11;
+  static constexpr int COPY_FAILED = 12;
+  static constexpr int COPY_FOUND_UPDATE_IN_PROGRESS = 13;
+  static constexpr int COPY_FOUND_INTERMEDIATE_UPDATE = 14;
+  // The override value for a (lower-case) column name; false when none.
+  typedef std::function<bool(const std::string& column, std::string& value)> OverrideLookup;
+  // The copy of one names-table row, global or subsystem, inside a
+  // transaction with the names table locked. copyGlobalConfig and
+  // copySubsystemConfig are this with their level, reading the overrides
+  // through dbutils::SimpleParameterSet::get. resultId is written only on
+  // success (code 11, after the commit).
+  static quordaq::Status _copyConfig(bool subsystemLevel, const IDSpec& sourceId, bool makeParentChildLink,
+                                     const OverrideLookup& valuesToOverride, std::string baselineTimestamp,
+                                     bool overrideIntermediateUpdate, int64_t& resultId,
+                                     const std::string& namesTableFile);
+
   // ---- closing and usage counts (NamedConfigDone.cpp)
   // Clears ischanging (and sets iscomplete with alsoComplete) under the
   // names-table lock; true only when the UPDATE ran and was committed.
@@ -129,6 +149,12 @@ private:
   static std::string _tableFileForId(const IDSpec& idSpec, const std::string& file);
   // A names table on the detector of QUORDAQ_ENVIRONMENT as CFGMGR_DB_USER.
   static TablePtr _prepareTable(const std::string& file);
+  // Runs a built statement on the table's connection; true for COMMAND_OK or
+  // TUPLES_OK; the result is held for the caller either way.
+  static bool _execute(quor::database::Table& table, const quor::database::Statement& statement,
+                       quor::database::PGresultPtr& result);
+  // The lock every writer of a names table takes.
+  static bool _lockTable(quor::database::Table& table);
   // CFGMGR_DB_USER, or USER when that is empty.
   static std::string _recordedUser();
   static NamedConfigSelectionCriteria _criteria(const GlobalNameSpec& nameSpec);
