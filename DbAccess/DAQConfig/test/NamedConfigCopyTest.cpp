@@ -77,6 +77,12 @@ TEST_F(CopyTest, NewRowColumnByColumn) {
   db->Query("UPDATE namedglobalconfigurations SET ischanging = false WHERE id = 32");
   ASSERT_EQ(Copy(10, {{"isobsolete", "0"}}, "", true).code, NCU::COPY_SUCCEEDED);
   EXPECT_EQ(Value("SELECT isobsolete FROM namedglobalconfigurations WHERE id = 33"), "f");
+
+  // Neither CFGMGR_DB_USER nor USER: the copy runs and records the empty user.
+  db->Query("UPDATE namedglobalconfigurations SET ischanging = false WHERE id = 33");
+  ScopedDbEnvironment nobody(db->name(), "Kovra", nullptr, nullptr);
+  ASSERT_EQ(Copy(10, {{"isobsolete", "true"}}, "", true).code, NCU::COPY_SUCCEEDED);
+  EXPECT_EQ(Value("SELECT insertuser = '' AND isobsolete FROM namedglobalconfigurations WHERE id = 34"), "t");
 }
 
 TEST_F(CopyTest, Refusals) {
@@ -105,6 +111,34 @@ TEST_F(CopyTest, Refusals) {
     EXPECT_EQ(resultId, -1);
     EXPECT_EQ(Rows(), "3");
   }
+}
+
+TEST_F(CopyTest, SourceKeyAndLockFailures) {
+  const std::string dir = std::string(QUOR_CFG_TEST_TABLES) + "/";
+  const struct {
+    const char *file, *row, *message;
+  } definitions[] = {
+      {"ModelessNames.xml", "INSERT INTO modelessnames (id, name, detectorname) VALUES (1, 'n', 'Kovra')",
+       "Unable to determine the DCM operating mode for the source configuration."},
+      {"TimelessNames.xml",
+       "INSERT INTO timelessnames (id, name, dcmopmode, detectorname) VALUES (1, 'n', 'normal', 'Kovra')",
+       "Unable to determine the timestamp for the source configuration."}};
+  for (const auto& d : definitions) {
+    SCOPED_TRACE(d.file);
+    db->MakeTable(dir + d.file);
+    db->Query(d.row);
+    const quordaq::Status s = NCU::_copyConfig(false, IDSpec(1, IDSpec::GLOBAL, IDSpec::DAQ), true, lookup({}), "",
+                                               false, resultId, dir + d.file);
+    EXPECT_EQ(s.code, NCU::COPY_FAILED);
+    EXPECT_EQ(s.message, d.message);
+  }
+  // A user that may read but not lock the names table.
+  ScopedDbEnvironment reader(db->name(), "Kovra", "quor_reader", "tester");
+  const quordaq::Status s = Copy(10);
+  EXPECT_EQ(s.code, NCU::COPY_FAILED);
+  EXPECT_EQ(s.message, "Unable to lock DB table public.namedglobalconfigurations.");
+  EXPECT_FALSE(NCU::markConfigDone(IDSpec(10, IDSpec::GLOBAL, IDSpec::DAQ), true));
+  EXPECT_EQ(resultId, -1);
 }
 
 TEST_F(CopyTest, BaselineAndProgress) {
