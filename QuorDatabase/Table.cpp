@@ -445,18 +445,18 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
     index.push_back(found);
   }
   std::vector<Row> rows;
+  rows.reserve(records.size());
   for (size_t r = 1; r < records.size(); ++r) {
     if (records[r].size() != index.size()) {
       std::cerr << "Table: " << path << ": record " << r << " has " << records[r].size() << " fields, the header "
                 << index.size() << std::endl;
       return false;
     }
-    Row row(fCol);
+    rows.emplace_back(fCol);
     for (size_t f = 0; f < index.size(); ++f) {
-      Column& c = row.fCol[index[f]];
+      Column& c = rows.back().fCol[index[f]];
       if (c.Type() != "autoincr") c.Assign(records[r][f].first, records[r][f].second);
     }
-    rows.push_back(std::move(row));
   }
   for (Row& row : rows) fRow.push_back(std::move(row));
   return true;
