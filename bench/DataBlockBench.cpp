@@ -41,11 +41,13 @@ void BM_DataBlockWalkAndCheck(benchmark::State& state) {
                                 0);
   for (auto _ : state) {
     view.setBufferSource(words.data());
-    uint64_t sum = 0;
-    for (uint32_t i = 0; view.setFloatingMicroBlock(i); ++i)
-      sum += view.getFloatingMicroBlock()->sizeofdata();
-    if (sum == 0 || view.calculateCheckSum(0) != 0) state.SkipWithError("walk or checksum failed");
-    benchmark::DoNotOptimize(sum);
+    uint32_t walked = 0;
+    while (view.setFloatingMicroBlock(walked)) {
+      benchmark::DoNotOptimize(view.getFloatingMicroBlock());
+      ++walked;
+    }
+    if (walked != kMicroBlocks || view.calculateCheckSum(0) != 0)
+      state.SkipWithError("walk or checksum failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * words.size());
 }

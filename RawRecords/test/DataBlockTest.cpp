@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "ExceptionText.h"
+#include "InterruptedRead.h"
 #include "PipeFixture.h"
 #include "RecordWords.h"
 #include "RawRecords/RawDataBlock.h"
@@ -105,12 +104,6 @@ std::string stdoutOf(const std::function<void()>& f) {
   testing::internal::CaptureStdout();
   f();
   return testing::internal::GetCapturedStdout();
-}
-
-std::string stderrOf(const std::function<void()>& f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
 }
 
 // The trace line pattern: time of day, microseconds, lvl + 1 blanks, message.
@@ -633,25 +626,10 @@ TEST(DataBlockRead, EndOfStreamAndNoSoftclear) {
   EXPECT_EQ(block.readData(-1), rds_error);
 }
 
-namespace {
-void onAlarm(int) {}
-}  // namespace
-
 TEST(DataBlockRead, InterruptedReadIsAnError) {
-  struct sigaction action, previous;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = onAlarm;  // no SA_RESTART: the read returns -1 with EINTR
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
-  PipeFixture pipe;  // stays empty: the read blocks until the signal
   RawDataBlock block(kDefault, 0, 2);
-  itimerval timer{};
-  timer.it_value.tv_usec = 50000;
-  ASSERT_EQ(setitimer(ITIMER_REAL, &timer, nullptr), 0);
-  readDataStatus status = rds_complete;
-  const std::string err = stderrOf([&] { status = block.readData(pipe.readFd()); });
-  sigaction(SIGALRM, &previous, nullptr);
-  EXPECT_EQ(status, rds_error);
+  std::string err;
+  EXPECT_EQ(interruptedRead([&](int fd) { return block.readData(fd); }, err), rds_error);
   EXPECT_EQ(err, std::string("read: ") + std::strerror(EINTR) + "\n");
 }
 

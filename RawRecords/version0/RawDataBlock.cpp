@@ -206,13 +206,19 @@ void RawDataBlock::init() {
 bool RawDataBlock::appendEntry(const void* words, uint32_t size) {
   const uint32_t old_size = getDataSize();
   const uint64_t new_size = uint64_t{old_size} + size;
-  if (old_size < kHeaderWords + 1 || new_size > UINT32_MAX) return false;
+  if (!canGrowTo(old_size, new_size)) return false;
   if (isInternalBuffer()) growOwnBuffer(new_size);
   readDataGeneral(words, size, old_size - 1);
   checkBufferInternalness();
   _Header->setDataSize(static_cast<uint32_t>(new_size));
   _Header->advanceNumMicroBlocks();
   return true;
+}
+
+bool RawDataBlock::canGrowTo(uint32_t old_size, uint64_t new_size) const {
+  if (old_size < kHeaderWords + 1 || new_size > UINT32_MAX) return false;
+  // A view placed in a container has only the container's words.
+  return isInternalBuffer() || wordsHeld(static_cast<uint32_t>(new_size)) == new_size;
 }
 
 bool RawDataBlock::addMicroBlock1(const void* microblock_buffer, bool check_mc_flag) {
@@ -261,7 +267,7 @@ bool RawDataBlock::addMicroBlock4(const void* millislice_buffer, const void* mic
   const uint32_t h = _FloatingMicroBlock ? _FloatingMicroBlock->getHeader()->sizeofdata()
                                          : (microblock_version == 0 ? 1 : 2);
   const uint64_t new_size = uint64_t{old_size} + h + microslice_size;
-  if (old_size < kHeaderWords + 1 || new_size > UINT32_MAX) return false;
+  if (!canGrowTo(old_size, new_size)) return false;
   _microBlockVersion = microblock_version;
   const uint16_t k = getNumMicroBlocks();
   if (isInternalBuffer()) growOwnBuffer(new_size);
@@ -310,14 +316,10 @@ uint32_t RawDataBlock::microBlockHeaderWordsAt(uint64_t at) const {
   return v == 0 ? 1 : 2;
 }
 
-uint64_t RawDataBlock::microBlockSizeAt(uint64_t at) const {
-  const uint32_t h = microBlockHeaderWordsAt(at);
-  return h + 1 + readField(_Buffer + at + h, rawmuhdr::FIELD_ByteCount) / 4;
-}
-
-bool RawDataBlock::microBlockFits(uint64_t at, uint64_t limit) const {
-  if (at >= limit || at + microBlockHeaderWordsAt(at) + 1 > limit) return false;
-  return at + microBlockSizeAt(at) <= limit;
+uint64_t RawDataBlock::microBlockSizeAt(uint64_t at, uint32_t h, uint64_t limit) const {
+  if (at >= limit || at + h + 1 > limit) return 0;  // no header and microslice header word
+  const uint64_t size = h + 1 + readField(_Buffer + at + h, rawmuhdr::FIELD_ByteCount) / 4;
+  return at + size <= limit ? size : 0;
 }
 
 bool RawDataBlock::setFloatingMicroBlockToBufferSource(const void* pointer) const {
@@ -342,16 +344,21 @@ bool RawDataBlock::setFloatingMicroBlock(uint32_t imicro) const {
     number = static_cast<uint32_t>(_FloatingMicroBlockNumber);
   } else {
     at = kHeaderWords;
-    if (!microBlockFits(at, limit)) return false;
+    if (microBlockSizeAt(at, microBlockHeaderWordsAt(at), limit) == 0) return false;
     (this->*_function_setFloatingMicroBlockToBufferSource)(_Buffer + at);
     number = 0;
     _FloatingMicroBlockNumber = 0;
   }
+  // One microblock version per block: the floating view's header length serves every step.
+  const uint32_t h = microBlockHeaderWordsAt(at);
+  uint64_t size = microBlockSizeAt(at, h, limit);
   while (number < imicro) {
-    const uint64_t next = at + microBlockSizeAt(at);
-    if (!microBlockFits(next, limit)) return false;
+    const uint64_t next = at + size;
+    const uint64_t next_size = microBlockSizeAt(next, h, limit);
+    if (next_size == 0) return false;
     (this->*_function_setFloatingMicroBlockToBufferSource)(_Buffer + next);
     at = next;
+    size = next_size;
     _FloatingMicroBlockNumber = static_cast<int>(++number);
   }
   return true;

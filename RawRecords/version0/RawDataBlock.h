@@ -158,9 +158,11 @@ class RawDataBlock : public RawDAQData {
                       uint32_t microslice_size, version_t microblock_version, bool check_mc_flag);
 
   /// Appends `size` words as one entry: its first word replaces the checksum
-  /// word; DataSize and NumMicroBlocks grow. False, nothing changed, on a
-  /// block shorter than an empty one or a size past 32 bits.
+  /// word; DataSize and NumMicroBlocks grow. False, nothing changed, when
+  /// canGrowTo refuses.
   bool appendEntry(const void* words, uint32_t size);
+  /// A block of at least an empty block's words that may grow to `new_size`.
+  bool canGrowTo(uint32_t old_size, uint64_t new_size) const;
   /// Own buffer at least `size` words; the block follows it if it moved.
   void growOwnBuffer(uint64_t size);
   /// Words before which every microblock ends: the checksum word, or the
@@ -169,10 +171,9 @@ class RawDataBlock : public RawDAQData {
   /// Header words of a microblock at word `at`: the floating view's, else
   /// those of the block's microblock version, else of the data's.
   uint32_t microBlockHeaderWordsAt(uint64_t at) const;
-  /// Words of the microblock at word `at` from its microslice's ByteCount.
-  uint64_t microBlockSizeAt(uint64_t at) const;
-  /// A microblock at word `at` lies wholly before `limit`.
-  bool microBlockFits(uint64_t at, uint64_t limit) const;
+  /// Words of the microblock at word `at` with `h` header words, from its
+  /// microslice's ByteCount; 0 unless it lies wholly before `limit`.
+  uint64_t microBlockSizeAt(uint64_t at, uint32_t h, uint64_t limit) const;
   /// DataSize from 5 to 0x400000 words.
   bool isSizeAccepted(uint32_t size) const;
   /// The marker the version's check accepts and an accepted DataSize.
