@@ -302,7 +302,7 @@ uint32_t RawDataBlock::getCRC() const {
 // ---- walking the microblocks -----------------------------------------------
 
 uint64_t RawDataBlock::walkLimit() const {
-  const uint32_t size = getDataSize();
+  const uint32_t size = readField(_Buffer, datablockheader::FIELD_DataSize);
   if (size == 0) return 0;
   return std::min<uint64_t>(size - 1, wordsHeld(size));
 }
@@ -333,7 +333,8 @@ bool RawDataBlock::setFloatingMicroBlockToBufferSource(const void* pointer) cons
 }
 
 bool RawDataBlock::setFloatingMicroBlock(uint32_t imicro) const {
-  if (imicro >= getNumMicroBlocks()) return false;
+  // The header's fields read directly: a walk step is on every reader's path.
+  if (imicro >= readField(_Buffer, datablockheader::FIELD_NumMicroBlocks)) return false;
   if (_FloatingMicroBlockNumber >= 0 && static_cast<uint32_t>(_FloatingMicroBlockNumber) == imicro)
     return true;
   const uint64_t limit = walkLimit();
