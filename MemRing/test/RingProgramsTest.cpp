@@ -237,6 +237,17 @@ TEST_F(RingTest, RingprobeWithoutGroupsHasNoData) {
   EXPECT_EQ(probe.finish(), 0);
 }
 
+TEST_F(RingTest, RingprobeWithoutAttachHasNoData) {
+  const unsigned key = useKey(kOneGroup);
+  ::setenv("MRING_MODE", "0777", 1);
+  Program probe(RINGPROBE_PROGRAM, {});
+  ASSERT_TRUE(probe.waitFor("start_read 0\n\nNO DATA AVAILABLE - missed=0\n\n")) << probe.out;
+  probe.signal(SIGTERM);
+  EXPECT_EQ(probe.finish(), 0);
+  EXPECT_NE(probe.err.find("MRING_MODE: invalid access mode: 0777"), std::string::npos) << probe.err;
+  EXPECT_FALSE(ringtest::segmentExists(key));
+}
+
 // A stop signal while the probe waits for data, in its 5-second pause, in its
 // sleep after a buffer, and with a buffer in hand: exit 0 within about a
 // second, the group's semaphore given back and its record idle.
