@@ -79,11 +79,11 @@ int parseOptions(int argc, char** argv, unsigned& sleepUs) {
       case -1:
         return kGoOn;
       case 'h':
-        say(kUsage, name, name, kDefaultSleepUs);
+        say(kUsage, name, name, static_cast<int>(kDefaultSleepUs));
         return kExitOk;
       case '?': {
         const bool help = optopt == 0 && std::strncmp(argv[at], "--", 2) != 0;
-        say(kUsage, name, name, kDefaultSleepUs);
+        say(kUsage, name, name, static_cast<int>(kDefaultSleepUs));
         return help ? kExitOk : kExitUsage;
       }
       case 's':
