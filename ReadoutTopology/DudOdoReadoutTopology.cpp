@@ -1,0 +1,68 @@
+#include "ReadoutTopology/DudOdoReadoutTopology.h"
+
+namespace readouttopology {
+
+
+uint32_t DudOdoReadoutTopology::computeDCM(uint32_t plane, uint32_t fiber) const {
+  return fiber / 64 + select(plane & 1, 1, 7);
+}
+
+uint32_t DudOdoReadoutTopology::computeFEB(uint32_t plane, uint32_t fiber) const {
+  return ((plane & 63) >> 1) + 32 * ((fiber >> 5) & 1);
+}
+
+uint32_t DudOdoReadoutTopology::computePixel(uint32_t fiber) const { return f2p[fiber & 31]; }
+
+uint32_t DudOdoReadoutTopology::computePlane(uint32_t diblock, uint32_t dcm, uint32_t feb) const {
+  return (diblock - 1) * 64 + 2 * (feb & 31) + (dcm <= 6 ? 1u : 0u);
+}
+
+uint32_t DudOdoReadoutTopology::computeCell(uint32_t dcm, uint32_t feb, uint32_t pixel) const {
+  const bool xView = dcm <= 6;
+  const uint32_t fromSide = (dcm - select(xView, 1, 7)) * 64 + (feb & ~31u) + p2f[pixel & 31];
+  return select(xView, fromSide, 383 - fromSide);
+}
+
+uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
+  const uint32_t plane = getPlane(lchan);
+  // Fibers count from the DCM's side: c on odd planes, 383 - c on even ones.
+  const uint32_t cell = getCell(lchan);
+  const uint32_t fiber = select(plane & 1, cell, 383 - cell);
+  return encodeDChan(static_cast<int>(getDetector(lchan)), plane / 64 + 1, computeDCM(plane, fiber),
+                     computeFEB(plane, fiber), computePixel(fiber));
+}
+
+uint32_t DudOdoReadoutTopology::encodeLChan(uint32_t dchan) const {
+  const uint32_t dcm = getDCM(dchan);
+  const uint32_t feb = getFEB(dchan);
+  return encodeLChan(static_cast<int>(getDetector(dchan)), computePlane(getDiBlock(dchan), dcm, feb),
+                     computeCell(dcm, feb, getPixel(dchan)));
+}
+
+DetView_TYPE DudOdoReadoutTopology::getView(uint32_t dchan) const {
+  return static_cast<DetView_TYPE>(select(getDCM(dchan) > 6, Y_VIEW, X_VIEW));
+}
+
+uint32_t DudOdoReadoutTopology::computeBlock(uint32_t lchan) const { return getPlane(lchan) / 32; }
+
+uint32_t DudOdoReadoutTopology::computePlaneInBlock(uint32_t lchan) const {
+  return getPlane(lchan) & 31;
+}
+
+uint32_t DudOdoReadoutTopology::computeModule(uint32_t lchan) const { return getCell(lchan) >> 5; }
+
+uint32_t DudOdoReadoutTopology::computeFiberInModule(uint32_t dchan) const {
+  return PixelToFiber(getPixel(dchan));
+}
+
+uint32_t DudOdoReadoutTopology::getTotalNumberOfDiblocks() const {
+  return static_cast<uint32_t>(FD_NUM_DIBLOCKS);
+}
+
+uint32_t DudOdoReadoutTopology::getNumberOfDCM(DiBlock_TYPE) const {
+  return static_cast<uint32_t>(FD_NUM_DCMS);
+}
+
+DiBlock_TYPE DudOdoReadoutTopology::getDiBlockType(uint32_t) const { return AFULLAFULL_DIBLOCK; }
+
+}  // namespace readouttopology

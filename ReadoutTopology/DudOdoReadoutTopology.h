@@ -1,0 +1,36 @@
+#ifndef READOUTTOPOLOGY_DUDODOREADOUTTOPOLOGY_H
+#define READOUTTOPOLOGY_DUDODOREADOUTTOPOLOGY_H
+
+#include "ReadoutTopology/ReadoutTopology.h"
+
+namespace readouttopology {
+
+// The far detector: 14 diblocks of 64 planes of 384 cells, 12 DCMs per diblock
+// (1 to 6 on the odd planes, 7 to 12 on the even ones), by arithmetic alone.
+class DudOdoReadoutTopology : public ReadoutTopology {
+public:
+  using ReadoutTopology::encodeDChan;
+  using ReadoutTopology::encodeLChan;
+
+  uint32_t encodeDChan(uint32_t lchan) const override;
+  uint32_t encodeLChan(uint32_t dchan) const override;
+  DetView_TYPE getView(uint32_t dchan) const override;
+  uint32_t computeBlock(uint32_t lchan) const override;
+  uint32_t computePlaneInBlock(uint32_t lchan) const override;
+  uint32_t computeModule(uint32_t lchan) const override;
+  uint32_t computeFiberInModule(uint32_t dchan) const override;
+  uint32_t getTotalNumberOfDiblocks() const override;
+  uint32_t getNumberOfDCM(DiBlock_TYPE type) const override;
+  DiBlock_TYPE getDiBlockType(uint32_t dchan) const override;
+  virtual ~DudOdoReadoutTopology() = default;
+
+  uint32_t computeDCM(uint32_t plane, uint32_t fiber) const;
+  uint32_t computeFEB(uint32_t plane, uint32_t fiber) const;
+  uint32_t computePixel(uint32_t fiber) const;
+  uint32_t computePlane(uint32_t diblock, uint32_t dcm, uint32_t feb) const;
+  uint32_t computeCell(uint32_t dcm, uint32_t feb, uint32_t pixel) const;
+};
+
+}  // namespace readouttopology
+
+#endif
