@@ -31,7 +31,6 @@ scripts/with-db -t build/bench/dbtools/tablemake -d . -- bash -c '
     scripts/with-ipc-namespace "$b" --benchmark_min_time=0.01 || exit 1
   done'
 
-
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUOR_SANITIZE=ON -DQUOR_BUILD_FUZZ=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzz_targets
