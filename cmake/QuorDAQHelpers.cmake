@@ -23,9 +23,11 @@ function(quor_add_library name)
 endfunction()
 
 # Installs the *.h files below the calling directory (tests and table definitions
-# excluded) into include/<Dir>/.
+# excluded) into include/<Dir>/, <Dir> being the directory's path in the
+# repository (DbAccess/DAQConfig for a nested one), so installed includes read
+# as in the repository.
 function(quor_install_headers)
-  get_filename_component(dir "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
     FILES_MATCHING PATTERN "*.h"
@@ -65,4 +67,13 @@ function(quor_add_test name)
     set(props PROPERTIES ${props})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
+  if(ARG_OWN_MAIN)
+    # A library may carry a main of its own (libMemRing); the executable's main
+    # must still be the one that runs: its test list has to come out.
+    add_test(NAME ${name}.OwnMainGuard
+      COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-ipc-namespace" $<TARGET_FILE:${name}> --gtest_list_tests)
+    set_tests_properties(${name}.OwnMainGuard PROPERTIES
+      PASS_REGULAR_EXPRESSION "[A-Za-z0-9_/]+\\.\n  [A-Za-z0-9_/]+"
+      ENVIRONMENT "MRING_KEY=0x0F000000")
+  endif()
 endfunction()
