@@ -29,6 +29,9 @@ install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
 echo "== millislice: simulated microslices, closed with index and checksum, written, read back incrementally"
 install/bin/millislice_roundtrip "$work/millislice.dat"
 
+echo "== run file: a simulated raw run file written, read back through the run-file reader in memory and read mode"
+install/bin/runfile_roundtrip "$work/run.raw"
+
 echo "== revision tag: the version numbers of a fixed revision keyword"
 install/bin/revisiontest
 
