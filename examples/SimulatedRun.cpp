@@ -44,11 +44,11 @@ Words eventWords(const uint32_t* payload, std::size_t payloadWords, uint32_t run
   return w;
 }
 
-RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices) {
+RunFile runFileAround(uint32_t run, const std::vector<Words>& events) {
   RunFile file;
   rawrecords::RawRunHeader header(0);
   header.setRunNumber(run);
-  header.setTotalEvents(events);
+  header.setTotalEvents(static_cast<uint32_t>(events.size()));
   file.header = append(file, wordsOf(header));
 
   rawrecords::RawConfigurationBlock config(1);
@@ -63,6 +63,17 @@ RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices) {
   file.configStart = append(file, configWords);
   file.configEnd = file.configStart + 4 * static_cast<long>(configWords.size() - 3);
 
+  for (const Words& event : events) file.events.push_back(append(file, event));
+
+  rawrecords::RawRunTail tail(0);
+  tail.setRunNumber(run);
+  tail.setTotalEvents(static_cast<uint32_t>(events.size()));
+  file.tail = append(file, wordsOf(tail));
+  return file;
+}
+
+RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices) {
+  std::vector<Words> built;
   for (uint32_t e = 0; e < events; ++e) {
     Words payload;
     for (uint32_t m = 0; m < milliSlices; ++m) {
@@ -71,14 +82,9 @@ RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices) {
       const Words slice = wordsOf(milli);
       payload.insert(payload.end(), slice.begin(), slice.end());
     }
-    file.events.push_back(append(file, eventWords(payload.data(), payload.size(), run, e)));
+    built.push_back(eventWords(payload.data(), payload.size(), run, e));
   }
-
-  rawrecords::RawRunTail tail(0);
-  tail.setRunNumber(run);
-  tail.setTotalEvents(events);
-  file.tail = append(file, wordsOf(tail));
-  return file;
+  return runFileAround(run, built);
 }
 
 int writeNewFile(const char* path, const Words& words) {

@@ -25,6 +25,10 @@ struct RunFile {
 /// checksum word.
 Words eventWords(const uint32_t* payload, std::size_t payloadWords, uint32_t run, uint64_t eventNumber);
 
+/// A run file of `run` around the given events: run header, configuration
+/// block with two systems, the events, run tail.
+RunFile runFileAround(uint32_t run, const std::vector<Words>& events);
+
 /// A run of `events` events, each carrying `milliSlices` simulated
 /// millislices: run header, configuration block with two systems, the
 /// events, run tail.

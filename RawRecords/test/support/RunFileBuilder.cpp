@@ -2,9 +2,7 @@
 
 #include <fstream>
 
-#include "RawRecords/QuorCheckSum.h"
 #include "RawRecords/RawConfigurationBlock.h"
-#include "RawRecords/RawConfigurationName.h"
 #include "RawRecords/RawConfigurationSystemID.h"
 #include "RawRecords/RawRunHeader.h"
 #include "RawRecords/RawRunTail.h"
@@ -13,9 +11,17 @@ namespace rawtest {
 
 namespace {
 
+const uint32_t kFramingWords = 13;  // event header, tail and checksum word
+
 Words wordsOf(const rawrecords::RawDAQData& record) {
   const uint32_t* first = static_cast<const uint32_t*>(record.getBuffer());
   return Words(first, first + record.sizeofdata());
+}
+
+std::vector<Words> eventsOfSizes(const std::vector<uint32_t>& sizes) {
+  std::vector<Words> events;
+  for (std::size_t i = 0; i < sizes.size(); ++i) events.push_back(eventWords(sizes[i], i));
+  return events;
 }
 
 }  // namespace
@@ -45,45 +51,22 @@ Words configBlockWords(uint32_t run, uint32_t systems) {
 }
 
 Words eventWords(uint32_t sizeWords, uint64_t eventNumber) {
-  Words w(sizeWords < 13 ? 13 : sizeWords, 0);
-  w[0] = 0xB3C7B3C7;
-  w[1] = static_cast<uint32_t>(w.size());
-  w[2] = 1;
-  w[5] = static_cast<uint32_t>(eventNumber);
-  w[6] = static_cast<uint32_t>(eventNumber >> 32) & 0xFF;
-  for (std::size_t i = 8; i + 5 < w.size(); ++i) w[i] = 0x01000000u + static_cast<uint32_t>(i);
-  const std::size_t tail = w.size() - 5;
-  w[tail] = 0xEEEE0000u | static_cast<uint32_t>(eventNumber >> 32 & 0xFF);
-  w[tail + 1] = static_cast<uint32_t>(eventNumber);
-  w[tail + 2] = static_cast<uint32_t>(w.size());
-  w[tail + 3] = 0x3C7B3C7B;
-  w.back() = rawrecords::QuorCheckSum::getInstance()->processCRC(w.data(), static_cast<uint32_t>(w.size() - 1));
-  return w;
-}
-
-long append(FileLayout& layout, const Words& block) {
-  const long at = static_cast<long>(4 * layout.words.size());
-  layout.words.insert(layout.words.end(), block.begin(), block.end());
-  return at;
+  Words payload(sizeWords < kFramingWords ? 0 : sizeWords - kFramingWords);
+  for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = 0x01000000u + static_cast<uint32_t>(i);
+  return simulated::eventWords(payload.data(), payload.size(), 42, eventNumber);
 }
 
 FileLayout eventFile(const std::vector<uint32_t>& eventSizes) {
   FileLayout layout;
-  for (std::size_t i = 0; i < eventSizes.size(); ++i)
-    layout.events.push_back(append(layout, eventWords(eventSizes[i], i)));
+  for (const Words& event : eventsOfSizes(eventSizes)) {
+    layout.events.push_back(static_cast<long>(4 * layout.words.size()));
+    layout.words.insert(layout.words.end(), event.begin(), event.end());
+  }
   return layout;
 }
 
 FileLayout runFile(const std::vector<uint32_t>& eventSizes) {
-  FileLayout layout;
-  layout.header = append(layout, runHeaderWords(42));
-  const Words config = configBlockWords(42, 2);
-  layout.configStart = append(layout, config);
-  layout.configEnd = layout.configStart + 4 * static_cast<long>(config.size() - 3);
-  for (std::size_t i = 0; i < eventSizes.size(); ++i)
-    layout.events.push_back(append(layout, eventWords(eventSizes[i], i)));
-  layout.tail = append(layout, runTailWords(42));
-  return layout;
+  return simulated::runFileAround(42, eventsOfSizes(eventSizes));
 }
 
 std::string writeFile(const quortest::TempDir& dir, const std::string& name, const void* data,
