@@ -58,7 +58,7 @@ struct RunFileReader::PairSearch {
   bool memoryKeepsOffset;
 };
 
-RunFileReader::RunFileReader() : current_event_index(-1), indexsize(0) {
+RunFileReader::RunFileReader() : current_event_index(-1), indexsize(0), settle_at_end(false) {
   Init();
 }
 
@@ -207,7 +207,7 @@ const uint8_t* RunFileReader::cursorAddress() const {
 }
 
 void RunFileReader::settle(off_t at, off_t& offset) {
-  rewind(at);
+  if (!settle_at_end) rewind(at);
   filepos = at;
   offset = at;
 }

@@ -180,6 +180,9 @@ class RunFileReader {
   std::vector<off_t> event_offset_list;
   std::vector<const uint8_t*> event_addr_list;
   bool debug_flag;
+  /// Set during a memory-mode index build: the descriptor is moved once, at
+  /// its end, to where the steps left `filepos`.
+  bool settle_at_end;
 };
 
 }  // namespace runfilereader

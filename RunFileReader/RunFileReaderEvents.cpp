@@ -238,11 +238,15 @@ int RunFileReader::walkEvents(int& count) {
   indexBuilt = -1;
   count = 0;
   off_t at;
+  // Nobody sees the descriptor during the walk: in memory mode it moves once, at the end.
+  settle_at_end = memmap_io_flag;
   int result = AdvanceToFirstEvent(at, true);
   while (result == 1) {
     ++count;
     result = AdvanceToEvent(at, true);
   }
+  settle_at_end = false;
+  if (memmap_io_flag && count > 0) rewind(filepos);
   // An event whose header the end of the file cuts is where a file being
   // written ends for now: the index holds the events before it.
   if (result < 0 && !event_offset_list.empty() &&

@@ -146,6 +146,9 @@ TEST(RunFileReaderEvents, GotoEventOnAFreshReader) {
       EXPECT_EQ(reader.GotoEvent(n), 1);
       EXPECT_EQ(reader.getIndexBuilt(), 1);
       EXPECT_EQ(position(reader, mode), layout.events[n]);
+      if (mode == Mode::Memory) {  // only the cursor moves to event n
+        EXPECT_EQ(reader.curpos(), layout.events[2]);
+      }
       EXPECT_EQ(reader.GotoEvent(3), 0);
       EXPECT_EQ(reader.GotoEvent(-1), 0);
       EXPECT_EQ(reader.GotoEvent(n), 1);
@@ -175,6 +178,9 @@ TEST(RunFileReaderEvents, IndexStates) {
       EXPECT_EQ(reader.BuildEventIndex(0, false), 0);
       EXPECT_EQ(reader.getIndexBuilt(), 0);
       EXPECT_EQ(reader.BuildEventIndex(0, true), 1);
+      // The walk leaves descriptor and filepos on the last event it reached.
+      EXPECT_EQ(reader.curpos(), layout.events[2]);
+      EXPECT_EQ(reader.getFilePos(), layout.events[2]);
     } else {
       EXPECT_EQ(reader.BuildEventIndex(0, false), 1);
       EXPECT_EQ(reader.getIndexSize(), 3);
