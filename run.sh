@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Builds the suite in Release, installs it into ./install and runs its
 # programs on data they make themselves.
+#   ./run.sh             configures and builds build/release
+#   ./run.sh BUILD_DIR   builds and installs an existing Release tree
+#                        configured with the install prefix ./install
+#                        (test.sh passes its benchmark build)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc)
 
-scripts/install-deps
-
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUOR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$root/install"
-cmake --build build/release -j "$jobs"
-cmake --install build/release
+build=${1:-}
+if [ -z "$build" ]; then
+  scripts/install-deps
+  build=build/release
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUOR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$root/install"
+fi
+cmake --build "$build" -j "$jobs"
+cmake --install "$build" --prefix "$root/install"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

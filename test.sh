@@ -2,7 +2,8 @@
 # Builds the suite in Debug with AddressSanitizer and UBSan, runs every test
 # (through scripts/with-db, so the database tests have a server holding every
 # shipped table), then builds the benchmarks in Release and runs each briefly
-# as a smoke test.
+# as a smoke test, runs every fuzz target for 20 s (clang, ASan and UBSan),
+# and ends with the main job of run.sh on the Release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -20,10 +21,20 @@ scripts/with-db -t build/debug/dbtools/tablemake -d . -- \
   bash -c 'cd build/debug && ctest --output-on-failure -j "$1" --timeout 300' ctest "$jobs"
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=ON
+  -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX="$root/install"
 cmake --build build/bench -j "$jobs"
 for b in build/bench/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.01
 done
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUOR_SANITIZE=ON -DQUOR_BUILD_FUZZ=ON -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+fuzz=0
+fuzz/run-targets build/fuzz 20 || fuzz=1
+
+# The main job gates too: install, examples, the find_package consumer, the database round trip.
+./run.sh build/bench
+[ "$fuzz" -eq 0 ] || { echo "test.sh: a fuzz target failed (see above)" >&2; exit 1; }
 echo "test.sh: all tests passed in $root"

@@ -2,7 +2,9 @@
 #define QUORDATABASE_COLUMN_H
 
 #include <iostream>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include <boost/lexical_cast.hpp>
 
@@ -30,7 +32,7 @@ public:
   bool Get(T& val) const {
     if (fIsNull) return false;
     try {
-      val = boost::lexical_cast<T>(fValue);
+      val = Convert<T>(fValue);
       return true;
     } catch (const boost::bad_lexical_cast&) {
       std::cerr << "Column::Get(): Bad_lexical_cast! Value = " << fValue << std::endl;
@@ -80,6 +82,26 @@ public:
   void ClearModified() { fModified = false; }
 
 private:
+  // Integers narrower than 64 bits are read as 64 bits and range-checked:
+  // the narrow conversion itself overflows on out-of-range text.
+  template <class T>
+  static T Convert(const std::string& text) {
+    constexpr bool narrow = std::is_integral<T>::value && !std::is_same<T, bool>::value &&
+                            !std::is_same<T, char>::value && !std::is_same<T, signed char>::value &&
+                            !std::is_same<T, unsigned char>::value && sizeof(T) < sizeof(long long);
+    if constexpr (narrow) {
+      typedef typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type Wide;
+      if (std::is_unsigned<T>::value && !text.empty() && text[0] == '-') throw boost::bad_lexical_cast();
+      const Wide wide = boost::lexical_cast<Wide>(text);
+      if (wide < static_cast<Wide>(std::numeric_limits<T>::min()) ||
+          wide > static_cast<Wide>(std::numeric_limits<T>::max()))
+        throw boost::bad_lexical_cast();
+      return static_cast<T>(wide);
+    } else {
+      return boost::lexical_cast<T>(text);
+    }
+  }
+
   bool StoreText(const std::string& text) {
     if (fType == "bool") {
       static const char* const kTrue[] = {"TRUE", "t", "true", "y", "yes", "1", "on"};

@@ -1,5 +1,7 @@
 #include "QuorDatabase/SqlBuilder.h"
 
+#include <stdexcept>
+
 #include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -40,6 +42,11 @@ Statement SqlBuilder::Select(const std::string& table, const Selection& s) {
       conditions.push_back(lo.Name() + " IS NULL");
       continue;
     }
+    // Equality does not depend on the collation, so a key lookup keeps the column's index.
+    if (!lo.IsNull() && !hi.IsNull() && Statement::ValueOf(lo) == Statement::ValueOf(hi)) {
+      conditions.push_back(lo.Name() + " = " + st.Bind(lo));
+      continue;
+    }
     if (!lo.IsNull()) conditions.push_back(e + " >= " + st.Bind(lo));
     if (!hi.IsNull()) conditions.push_back(e + " <= " + st.Bind(hi));
   }
@@ -68,6 +75,7 @@ Statement SqlBuilder::Select(const std::string& table, const Selection& s) {
 
 Statement SqlBuilder::Insert(const std::string& table, const std::vector<const Row*>& rows,
                              bool returnAutoIncr) {
+  if (rows.empty()) throw std::invalid_argument("SqlBuilder::Insert: no row to insert into " + table);
   Statement st;
   std::vector<std::string> names, autoincr, tuples;
   const Row& first = *rows.front();
@@ -99,6 +107,9 @@ Statement SqlBuilder::Update(const std::string& table, const Row& row,
     const Column& c = row.Col(i);
     if (c.Modified()) assignments.push_back(c.Name() + " = " + st.Bind(c));
   }
+  if (assignments.empty()) throw std::invalid_argument("SqlBuilder::Update: no changed column to set in " + table);
+  if (keyColumns.empty() || keyColumns.size() != keyValues.size())
+    throw std::invalid_argument("SqlBuilder::Update: no key to find the row of " + table + " by");
   for (size_t i = 0; i < keyColumns.size(); ++i)
     conditions.push_back(keyColumns[i] + " = " + st.Bind(keyValues[i]));
   st.text = "UPDATE " + table + " SET " + boost::algorithm::join(assignments, ", ") + " WHERE " +

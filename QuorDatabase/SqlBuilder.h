@@ -41,9 +41,11 @@ public:
 
   static Statement Select(const std::string& table, const Selection& s);
   // One INSERT of all the rows; autoincr columns are left to the server.
+  // std::invalid_argument when there is no row.
   static Statement Insert(const std::string& table, const std::vector<const Row*>& rows,
                           bool returnAutoIncr);
   // Sets the modified columns of the row where the key columns hold keyValues.
+  // std::invalid_argument when no column is modified or there is no key.
   static Statement Update(const std::string& table, const Row& row,
                           const std::vector<std::string>& keyColumns,
                           const std::vector<std::string>& keyValues);
@@ -51,7 +53,8 @@ public:
   static bool IsTextType(const std::string& type);
 
 private:
-  // Text comparisons and ordering are byte-wise whatever the database's collation.
+  // Text ranges and ordering are byte-wise whatever the database's
+  // collation; an equal pair of bounds is a plain equality.
   static std::string Expression(const Column& c);
 };
 

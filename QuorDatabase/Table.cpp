@@ -36,7 +36,8 @@ Table::Table(const char* path) { Init(path ? std::string(path) : std::string());
 Table::~Table() = default;
 
 void Table::Init(const std::string& path) {
-  fTable = std::make_unique<dBTable>(dBTable::FromFile(DefinitionLocator::Locate(path)));
+  fDefinitionPath = DefinitionLocator::Locate(path);
+  fTable = std::make_unique<dBTable>(dBTable::FromFile(fDefinitionPath));
   fSchema = fTable->schemaName();
   for (const std::string& name : fTable->getColumnOrder()) {
     const dBColumn_t& def = *fTable->getColumn(name);
@@ -84,6 +85,11 @@ bool Table::SetDetector(int id) {
   return true;
 }
 
+void Table::SetVerbosity(int level) {
+  fVerbosity = static_cast<short>(level);
+  if (fVerbosity > 0) std::cout << "Table " << Name() << ": definition " << fDefinitionPath << std::endl;
+}
+
 bool Table::AddDistinctColumn(const std::string& cname) {
   Column* c = GetCol(cname);
   if (!c) return false;
@@ -128,12 +134,14 @@ bool Table::GetConnection() {
   // expand_dbname 0: a database name is only a name, never a connection string.
   PGconnPtr connection(PQconnectdbParams(keys.data(), values.data(), 0));
   if (!connection || PQstatus(connection.get()) != CONNECTION_OK) {
-    if (fVerbosity > 0 && connection) std::cerr << PQerrorMessage(connection.get());
+    KeepError("Table::GetConnection", connection ? PQerrorMessage(connection.get()) : "out of memory");
+    if (fVerbosity > 0) std::cerr << fLastError << std::endl;
     return false;
   }
   PGresultPtr set(PQexec(connection.get(), kSessionSettings));
   if (!set || PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
-    std::cerr << "Table::GetConnection: " << PQerrorMessage(connection.get());
+    KeepError("Table::GetConnection", PQerrorMessage(connection.get()));
+    std::cerr << fLastError << std::endl;
     return false;
   }
   fConnection = std::move(connection);
@@ -151,7 +159,13 @@ bool Table::ExistsInDB() {
   return result && PQntuples(result.get()) > 0;
 }
 
-PGresultPtr Table::Run(const Statement& st, ExecStatusType expected, const char* caller) {
+void Table::KeepError(const std::string& caller, const std::string& why) {
+  std::string text = why;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  fLastError = caller + ": " + text;
+}
+
+PGresultPtr Table::Run(const Statement& st, ExecStatusType expected, const std::string& caller, int affected) {
   if (fVerbosity > 0) {
     std::cout << caller << ": " << st.text << std::endl;
     for (size_t i = 0; i < st.values.size(); ++i)
@@ -162,14 +176,21 @@ PGresultPtr Table::Run(const Statement& st, ExecStatusType expected, const char*
   PGresultPtr result(PQexecParams(fConnection.get(), st.text.c_str(), static_cast<int>(values.size()), nullptr,
                                   values.data(), nullptr, nullptr, 0));
   if (!result || PQresultStatus(result.get()) != expected) {
-    std::cerr << caller << ": " << PQerrorMessage(fConnection.get());
+    KeepError(caller, PQerrorMessage(fConnection.get()));
+    std::cerr << fLastError << std::endl;
+    return PGresultPtr();
+  }
+  // A statement that reached fewer or more rows than meant stored nothing sound.
+  if (affected >= 0 && std::string(PQcmdTuples(result.get())) != std::to_string(affected)) {
+    KeepError(caller, std::string(PQcmdTuples(result.get())) + " rows affected instead of " + std::to_string(affected));
+    std::cerr << fLastError << std::endl;
     return PGresultPtr();
   }
   return result;
 }
 
-bool Table::RunChecked(const Statement& st, ExecStatusType expected, const char* caller) {
-  return Run(st, expected, caller) != nullptr;
+bool Table::RunChecked(const Statement& st, ExecStatusType expected, const std::string& caller, int affected) {
+  return Run(st, expected, caller, affected) != nullptr;
 }
 
 bool Table::LoadFromDB() {
@@ -260,8 +281,12 @@ bool Table::WriteToDB(bool updateChanged) {
         std::cerr << "Table::WriteToDB: " << Name() << " has no primary key to update a row by" << std::endl;
         return false;
       }
+      // Exactly the one row of its stored key: none means another writer deleted or re-keyed it.
+      std::string key;
+      for (size_t k = 0; k < keyNames.size(); ++k)
+        key += (k ? ", " : "") + keyNames[k] + " = '" + row.fKeyInDB[k] + "'";
       if (!RunChecked(SqlBuilder::Update(Qualified(), row, keyNames, row.fKeyInDB), PGRES_COMMAND_OK,
-                      "Table::WriteToDB"))
+                      "Table::WriteToDB: update of " + Name() + " by key " + key, 1))
         return false;
       written.push_back(&row);
     }
@@ -309,12 +334,13 @@ bool Table::ExecuteSQL(const std::string& sql, const std::vector<std::string>& p
   }
   std::vector<const char*> values;
   for (const std::string& v : st.values) values.push_back(v.c_str());
-  result = values.empty() ? PQexec(fConnection.get(), sql.c_str())
-                          : PQexecParams(fConnection.get(), sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                         values.data(), nullptr, nullptr, 0);
-  if (!result) return false;
-  const ExecStatusType status = PQresultStatus(result);
-  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  // Always the extended protocol: exactly one statement, so a text never runs a second one.
+  result = PQexecParams(fConnection.get(), sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                        nullptr, nullptr, 0);
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  KeepError("Table::ExecuteSQL", PQerrorMessage(fConnection.get()));
+  return false;
 }
 
 bool Table::GetCurrSeqVal(const std::string& col, long& value) {

@@ -68,7 +68,8 @@ public:
   void SetSelectLimit(int limit) { fSelectLimit = limit; }
   void SetSelectOffset(int offset) { fSelectOffset = offset; }
   void SetOrderDesc() { fDescOrder = true; }
-  void SetVerbosity(int level) { fVerbosity = static_cast<short>(level); }
+  // From 1 on, also prints the definition file used.
+  void SetVerbosity(int level);
   // Trusted SQL text, ANDed to the ranges. Caller values in it must be
   // escaped with QuoteLiteral.
   void SetValiditySQL(std::string sql) {
@@ -96,9 +97,12 @@ public:
     return check ? check->getConstraint() : std::string();
   }
 
-  void PrintPQErrorMsg() const {
-    if (fConnection) std::cerr << PQerrorMessage(fConnection.get()) << std::endl;
-  }
+  // The reason of the last failure (libpq's message, a refused connection
+  // included), kept until the next failure.
+  const std::string& LastError() const { return fLastError; }
+  void PrintPQErrorMsg() const { std::cerr << fLastError << std::endl; }
+  // The definition file this table was read from, as found.
+  const std::string& DefinitionPath() const { return fDefinitionPath; }
 
   // Inclusive range on one column, ANDed with the others until Clear.
   template <class T>
@@ -157,8 +161,11 @@ private:
   void Init(const std::string& path);
   std::string Qualified() const { return fSchema + "." + Name(); }
   std::string Setting(const std::string& set, const char* variable) const;
-  PGresultPtr Run(const Statement& st, ExecStatusType expected, const char* caller);
-  bool RunChecked(const Statement& st, ExecStatusType expected, const char* caller);
+  // Runs one statement; null on a status other than expected or, when
+  // affected is not negative, on another number of rows affected.
+  PGresultPtr Run(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
+  bool RunChecked(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
+  void KeepError(const std::string& caller, const std::string& why);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
   bool AddFileRows(const std::string& path, const std::vector<std::vector<std::pair<std::string, bool>>>& records);
@@ -170,6 +177,7 @@ private:
   bool fValidityChanged = true;
   std::string fUser, fDBPort, fDBHost, fDBName, fSchema, fValiditySQL;
   std::string fDetector;
+  std::string fDefinitionPath, fLastError;
   int fTableType = 0;
   std::vector<Column> fValidityStart, fValidityEnd;
   std::vector<Column*> fPKeyList;

@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+
+#include <algorithm>
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
@@ -18,6 +21,7 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 namespace quor {
@@ -72,6 +76,35 @@ private:
   std::string fMessage;
 };
 
+// No shipped definition declares a document type; refusing one keeps
+// entities (nested expansions, external files) out of the definitions.
+struct DoctypeRefused {};
+
+class DefinitionDOMParser : public xc::XercesDOMParser {
+public:
+  void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
+                   const bool) override {
+    throw DoctypeRefused();
+  }
+};
+
+// Names the server keeps for itself (pg_get_keywords(): categories R and T);
+// a table, schema or column of such a name would fail far later, in CREATE
+// or SELECT.
+const char* const kReservedWords[] = {
+    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization",
+    "binary", "both", "case", "cast", "check", "collate", "collation", "column", "concurrently",
+    "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
+    "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable",
+    "desc", "distinct", "do", "else", "end", "except", "false", "fetch", "for", "foreign", "freeze",
+    "from", "full", "grant", "group", "having", "ilike", "in", "initially", "inner", "intersect", "into",
+    "is", "isnull", "join", "lateral", "leading", "left", "like", "limit", "localtime",
+    "localtimestamp", "natural", "not", "notnull", "null", "offset", "on", "only", "or", "order",
+    "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
+    "session_user", "similar", "some", "symmetric", "table", "tablesample", "then", "to", "trailing",
+    "true", "union", "unique", "user", "using", "variadic", "verbose", "when", "where", "window", "with",
+};
+
 [[noreturn]] void fail(const std::string& path, const std::string& why) {
   throw std::runtime_error("Table definition " + path + ": " + why);
 }
@@ -105,6 +138,8 @@ std::string identifier(const std::string& path, const xc::DOMElement* e, const c
   if (text.empty() && !required) return text;
   if (!TableDefinitionParser::IsIdentifier(text))
     fail(path, "<" + elementName(e) + "> has a bad " + attr + " \"" + text + "\"");
+  if (TableDefinitionParser::IsReservedWord(text))
+    fail(path, "<" + elementName(e) + "> has the " + attr + " \"" + text + "\", a reserved key word of the server");
   return text;
 }
 
@@ -151,6 +186,16 @@ bool TableDefinitionParser::IsIdentifier(const std::string& text) {
   return true;
 }
 
+const std::vector<std::string>& TableDefinitionParser::ReservedWords() {
+  static const std::vector<std::string> words(std::begin(kReservedWords), std::end(kReservedWords));
+  return words;
+}
+
+bool TableDefinitionParser::IsReservedWord(const std::string& text) {
+  const std::vector<std::string>& words = ReservedWords();
+  return std::binary_search(words.begin(), words.end(), boost::algorithm::to_lower_copy(text));
+}
+
 bool TableDefinitionParser::IsTypeName(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -163,12 +208,17 @@ dBTable TableDefinitionParser::Parse(const std::string& path) {
   dBTable table;
   try {
     initialiseXerces();  // may throw XMLException too
-    xc::XercesDOMParser parser;
+    // A second guard should a declaration ever get through: few expansions.
+    xc::SecurityManager security;
+    security.setEntityExpansionLimit(16);
+    DefinitionDOMParser parser;
     parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
     parser.setDoNamespaces(false);
     parser.setDoSchema(false);
     parser.setLoadExternalDTD(false);
+    parser.setDisableDefaultEntityResolution(true);
     parser.setCreateEntityReferenceNodes(false);
+    parser.setSecurityManager(&security);
     ErrorCollector errors;
     parser.setErrorHandler(&errors);
     xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
@@ -179,6 +229,8 @@ dBTable TableDefinitionParser::Parse(const std::string& path) {
     const xc::DOMElement* root = doc ? doc->getDocumentElement() : nullptr;
     if (!root) fail(path, "no document element");
     dBTableBuilder(path, table).build(root);
+  } catch (const DoctypeRefused&) {
+    fail(path, "a document type declaration (<!DOCTYPE>) is not allowed in a table definition");
   } catch (const xc::XMLException& e) {
     fail(path, "line " + std::to_string(e.getSrcLine()) + ": " + toUtf8(e.getMessage()));
   } catch (const xc::DOMException& e) {

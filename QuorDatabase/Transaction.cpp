@@ -7,6 +7,12 @@
 namespace quor {
 namespace database {
 
+namespace {
+const char kSavepoint[] = "SAVEPOINT quor_table_write";
+const char kRelease[] = "RELEASE SAVEPOINT quor_table_write";
+const char kRollbackTo[] = "ROLLBACK TO SAVEPOINT quor_table_write";
+}  // namespace
+
 Transaction::Transaction(PGconn* connection) : fConnection(connection) {
   const PGTransactionStatusType status = PQtransactionStatus(fConnection);
   if (status == PQTRANS_IDLE) {
@@ -14,18 +20,26 @@ Transaction::Transaction(PGconn* connection) : fConnection(connection) {
     fOk = Send("BEGIN");
   } else {
     // An aborted or unknown transaction of the caller cannot take statements.
-    fOk = status == PQTRANS_INTRANS;
+    fOk = status == PQTRANS_INTRANS && Send(kSavepoint);
   }
 }
 
 Transaction::~Transaction() {
-  if (fOwn && fOk && !fDone) Send("ROLLBACK");
+  if (!fOk || fDone) return;
+  if (fOwn) {
+    Send("ROLLBACK");
+  } else if (Send(kRollbackTo)) {
+    Send(kRelease);
+  }
 }
 
 bool Transaction::commit() {
-  if (!fOk) return false;
+  if (!fOk || fDone) return false;
+  if (!fOwn) {
+    fDone = Send(kRelease);
+    return fDone;
+  }
   fDone = true;
-  if (!fOwn) return true;
   // A COMMIT of a failed transaction reports success with the tag ROLLBACK.
   PGresultPtr result(PQexec(fConnection, "COMMIT"));
   return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK &&

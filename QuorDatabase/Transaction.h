@@ -8,8 +8,10 @@ namespace database {
 
 // The transaction of one write. On an idle connection it is BEGIN on
 // construction, COMMIT on commit() and ROLLBACK on destruction when not
-// committed. Inside a transaction of the caller it sends nothing: the
-// caller decides how that transaction ends.
+// committed. Inside a transaction of the caller it is a savepoint:
+// released on commit(), rolled back to on destruction when not committed,
+// so a failed write leaves the caller's transaction and its earlier work
+// usable; the caller decides how that transaction ends.
 class Transaction {
 public:
   explicit Transaction(PGconn* connection);
@@ -18,6 +20,8 @@ public:
   Transaction& operator=(const Transaction&) = delete;
 
   bool ok() const { return fOk; }
+  // Whether a caller's transaction encloses this one.
+  bool nested() const { return !fOwn; }
   bool commit();
 
 private:

@@ -9,23 +9,21 @@
 
 namespace rawrecords {
 
-QuorCheckSum* QuorCheckSum::_instanceID = nullptr;
-
 QuorCheckSum* QuorCheckSum::getInstance() {
-  if (_instanceID == nullptr) _instanceID = new QuorCheckSum();
-  return _instanceID;
+  static QuorCheckSum instance;  // made once, safely from any thread
+  return &instance;
 }
 
-QuorCheckSum::QuorCheckSum() : _useHardware(hasHardwareCRC()) { _CRC32.reset(0); }
+QuorCheckSum::QuorCheckSum() : QuorCheckSum(true) {}
+
+QuorCheckSum::QuorCheckSum(bool use_hardware) : _useHardware(use_hardware && hasHardwareCRC()) {}
 
 QuorCheckSum::~QuorCheckSum() {}
 
 uint32_t QuorCheckSum::processCRC(void* buffer, uint32_t n) {
   const std::size_t bytes = static_cast<std::size_t>(n) * 4;
   if (_useHardware) return crcHardware(buffer, bytes);
-  _CRC32.reset(0);
-  _CRC32.process_bytes(buffer, bytes);
-  return _CRC32.checksum();
+  return crcPortable(buffer, bytes);
 }
 
 uint32_t QuorCheckSum::crcPortable(const void* data, std::size_t bytes) {

@@ -13,7 +13,8 @@ namespace rawrecords {
 
 /// The record checksum engine: one process-wide instance. On x86-64 processors
 /// with SSE4.2 the crc32 instruction (which computes exactly this CRC when
-/// started from 0) is used; elsewhere the portable Boost engine.
+/// started from 0) is used; elsewhere the portable Boost engine. Every call
+/// keeps its state to itself: any number of threads may checksum at once.
 class QuorCheckSum {
  public:
   static QuorCheckSum* getInstance();
@@ -27,12 +28,13 @@ class QuorCheckSum {
   static bool hasHardwareCRC();
 
   QuorCheckSum();
+  /// An engine that uses the crc32 instruction only if `use_hardware` and the
+  /// processor has it.
+  explicit QuorCheckSum(bool use_hardware);
   ~QuorCheckSum();
 
  private:
-  static QuorCheckSum* _instanceID;
-  quor_crc_32_type _CRC32;
-  bool _useHardware;
+  const bool _useHardware;
 };
 
 }  // namespace rawrecords

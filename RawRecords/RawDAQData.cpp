@@ -26,6 +26,7 @@ RawDAQData::RawDAQData(version_t version)
     : _Buffer(nullptr),
       _shouldBufferBeInternal(false),
       _version(version),
+      _Container(nullptr),
       _function_init(&RawDAQData::init),
       _function_sizeofdata(&RawDAQData::sizeofdataUnknownVersion),
       _function_print(&RawDAQData::printUnknownVersion),
@@ -77,6 +78,7 @@ void RawDAQData::copyBaseMembers(const RawDAQData& other) {
   _InternalBuffer = other._InternalBuffer;
   _shouldBufferBeInternal = other._shouldBufferBeInternal;
   _version = other._version;
+  _Container = nullptr;  // a copy of a sub-view is a view of caller memory
   _function_init = other._function_init;
   _function_sizeofdata = other._function_sizeofdata;
   _function_print = other._function_print;
@@ -139,17 +141,23 @@ void RawDAQData::copy(const RawDAQData& copy_in) {
 }
 
 void RawDAQData::copy(const void* external_buffer) {
-  if (isVersionUnknown()) _version = figureOutTheVersion(external_buffer);
-  setFunctionPointers();
+  if (isVersionUnknown())
+    bindLearntVersion(external_buffer);
+  else
+    setFunctionPointers();
   (this->*_function_setBufferSource)(external_buffer);
 }
 
 // ---- reading and writing ---------------------------------------------------
 
-void* RawDAQData::readData(const void* buffer) { return (this->*_function_readData)(buffer); }
+void* RawDAQData::readData(const void* buffer) {
+  dropFloatingViews();
+  return (this->*_function_readData)(buffer);
+}
 
 readDataStatus RawDAQData::readData(int fd) {
   if (fd < 0) return rds_error;
+  dropFloatingViews();
   const uint32_t n = sizeofdata();
   if (wordsHeld(n) < n) return rds_error;  // no room for what the size claims
   std::size_t done = 0;
@@ -196,7 +204,11 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
     if (k > 0) std::memmove(&_InternalBuffer[start], from, static_cast<std::size_t>(k) * 4);
     _InternalBuffer.insert(_InternalBuffer.end(), from + k, from + n);
   } else {
-    std::memmove(_Buffer + start, source, static_cast<std::size_t>(n) * 4);
+    // A placed sub-view takes only the words its container holds.
+    const uint32_t held = wordsHeld(static_cast<uint32_t>(std::min<uint64_t>(
+        static_cast<uint64_t>(start) + n, UINT32_MAX)));
+    const uint32_t k = held > start ? std::min(n, held - start) : 0;
+    std::memmove(_Buffer + start, source, static_cast<std::size_t>(k) * 4);
   }
   return const_cast<uint32_t*>(source + n);
 }
@@ -240,22 +252,42 @@ void* RawDAQData::setBufferSourceGeneral(RawDAQData& sub, const void* pointer) {
 // ---- buffer management -----------------------------------------------------
 
 bool RawDAQData::setBufferSource(const void* pointer) {
+  if (pointer != _Buffer) dropFloatingViews();
   _Buffer = static_cast<uint32_t*>(const_cast<void*>(pointer));
+  _Container = nullptr;  // a container placing this view says so again
   return true;
 }
 
 bool RawDAQData::resetBufferSource() {
-  return (this->*_function_setBufferSource)(_InternalBuffer.empty() ? nullptr
-                                                                    : _InternalBuffer.data());
+  const uint32_t minimal = minimalWords();
+  if (_InternalBuffer.size() < minimal) {
+    // A view leaves its own buffer empty. Going back to it, the record first
+    // stands on zeroed minimal words, then gets the words such a record sizes.
+    _InternalBuffer.resize(minimal, 0);
+    (this->*_function_setBufferSource)(_InternalBuffer.data());
+    const uint32_t n = sizeofdata();
+    if (_InternalBuffer.size() < n) _InternalBuffer.resize(n, 0);
+  }
+  return (this->*_function_setBufferSource)(_InternalBuffer.data());
 }
 
 uint32_t RawDAQData::wordsHeld(uint32_t wanted) const {
-  if (!isInternalBuffer()) return wanted;  // caller memory: the caller vouches for it
-  return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
+  if (isInternalBuffer())
+    return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
+  if (_Container) return std::min(wanted, _Container->wordsFrom(_Buffer));
+  return wanted;  // caller memory: the caller vouches for it
+}
+
+uint32_t RawDAQData::wordsFrom(const uint32_t* at) const {
+  const uint32_t held = wordsHeld(UINT32_MAX);
+  if (held == UINT32_MAX) return UINT32_MAX;
+  const std::less<const uint32_t*> before;
+  if (_Buffer == nullptr || before(at, _Buffer) || before(_Buffer + held, at)) return 0;
+  return held - static_cast<uint32_t>(at - _Buffer);
 }
 
 bool RawDAQData::isInternalBuffer() const {
-  return _Buffer == (_InternalBuffer.empty() ? nullptr : _InternalBuffer.data());
+  return !_InternalBuffer.empty() && _Buffer == _InternalBuffer.data();
 }
 
 void RawDAQData::followOwnBuffer(bool was_internal) {
@@ -265,10 +297,17 @@ void RawDAQData::followOwnBuffer(bool was_internal) {
 bool RawDAQData::clear() {
   const uint32_t n = sizeofdata();
   if (isInternalBuffer()) {
-    _InternalBuffer.assign(n, 0);
+    // A size from damaged data may claim far more than the record holds: an
+    // own buffer only shrinks to the size (never below its minimal words),
+    // one holding fewer words is zeroed as it stands.
+    const std::size_t keep = std::max<std::size_t>(n, minimalWords());
+    if (_InternalBuffer.size() >= keep)
+      _InternalBuffer.assign(keep, 0);
+    else
+      std::fill(_InternalBuffer.begin(), _InternalBuffer.end(), 0);
     followOwnBuffer(true);
-  } else {
-    std::memset(_Buffer, 0, static_cast<std::size_t>(n) * 4);
+  } else if (_Buffer != nullptr) {
+    std::memset(_Buffer, 0, static_cast<std::size_t>(wordsHeld(n)) * 4);
   }
   return true;
 }
@@ -321,6 +360,7 @@ bool RawDAQData::addCheckSum() {
     _InternalBuffer.push_back(crc);
     followOwnBuffer(true);
   } else {
+    if (wordsHeld(n) < n) return false;  // no word of its own at that place
     _Buffer[n - 1] = calculateCheckSum(1);
   }
   return true;

@@ -28,6 +28,28 @@ auto slot_cast(R (D::*f)(A...) const) -> R (B::*)(A...) const {
 /// Base of every binary record: a run of 32-bit words held in the record's own
 /// buffer or viewed in caller memory, the record family's format version and
 /// the operation slots bound to the layout of that version.
+///
+/// Bounds: every whole-record loop (print, checksum, reads and writes, walks)
+/// goes through `wordsHeld`. An own buffer holds its size. A sub-view a
+/// container lays over its words (`placeSubView(sub)` right after each
+/// re-point of `sub`; a re-point forgets the container) holds the words that
+/// remain in the container from its first word, asked afresh each time, so
+/// it follows the container as it fills and nesting a level deeper needs
+/// nothing new. A view of caller memory that no container placed, and a copy
+/// of a sub-view, holds what its size says: the caller vouches for it. A walk
+/// stops at the first sub-record not wholly inside `wordsHeld`, whatever a
+/// count field says.
+///
+/// Own buffers: a record whose own buffer is used holds at least
+/// `minimalWords()` (override it with the words sizing a zeroed record reads,
+/// e.g. a header); going back to an empty own buffer gives it those words,
+/// and `clear()` never shrinks below them nor grows to a size it reads.
+///
+/// Floating views (a sub-view a container moves from sub-record to
+/// sub-record) never outlive the words under them: `dropFloatingViews()`
+/// runs when the record is re-pointed elsewhere and when a read replaces its
+/// words; a container overrides it to drop its own floating views and to
+/// forward it to its sub-views.
 class RawDAQData {
  public:
   typedef void (RawDAQData::*InitSlot)();
@@ -77,6 +99,15 @@ class RawDAQData {
 
   virtual version_t figureOutTheVersion(const void* buffer) const = 0;
   virtual bool setFunctionPointers() = 0;
+
+  /// At most `wanted`, and no more words than the record holds: its own
+  /// buffer, or what remains of the container it was placed in. A size read
+  /// from damaged data may claim more.
+  uint32_t wordsHeld(uint32_t wanted) const;
+
+  /// Forgets every floating view, its sub-views' included; the next walk
+  /// places it anew. Runs on every re-point elsewhere and every read.
+  virtual void dropFloatingViews() const {}
 
  protected:
   explicit RawDAQData(version_t version);
@@ -165,9 +196,14 @@ class RawDAQData {
   void printHex(const void* buffer, uint32_t size, std::ostream& out) const;
   void printUnknownVersion(std::ostream& out) const;
 
-  /// At most `wanted`, and no more words than the own buffer holds when the
-  /// record uses it: a size read from damaged data may claim more.
-  uint32_t wordsHeld(uint32_t wanted) const;
+  /// Marks `sub`, just pointed into this record's words, as bounded by them.
+  void placeSubView(RawDAQData& sub) const { sub._Container = this; }
+  /// Words this record holds from `at` on: 0 outside them, no bound when the
+  /// record itself has none.
+  uint32_t wordsFrom(const uint32_t* at) const;
+  /// Words an own buffer holds at least whenever the record uses it, so that
+  /// every view on it stands on words: what sizing a zeroed record reads.
+  virtual uint32_t minimalWords() const { return 1; }
 
   /// Size of a record that has not learnt its version: its one placeholder word.
   uint32_t sizeofdataUnknownVersion() const { return 1; }
@@ -176,6 +212,7 @@ class RawDAQData {
   std::vector<uint32_t> _InternalBuffer;    ///< the own buffer
   bool _shouldBufferBeInternal;
   version_t _version;
+  const RawDAQData* _Container;             ///< record whose words this view lies in; never owned
 
   InitSlot _function_init;
   SizeSlot _function_sizeofdata;

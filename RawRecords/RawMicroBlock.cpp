@@ -29,6 +29,8 @@ version_t RawMicroBlock::figureOutTheVersion(const void* buffer) const {
 bool RawMicroBlock::setFunctionPointers() {
   static const Ops kOps[] = {version0::RawMicroBlock::operations(),
                              version1::RawMicroBlock::operations()};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmicroblock::RAWMICROBLOCK_LATEST_VERSION + 1,
+                "one row per microblock version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   return true;
 }

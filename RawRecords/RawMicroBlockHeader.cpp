@@ -71,8 +71,8 @@ void RawMicroBlockHeader::init() {
 }
 
 version_t RawMicroBlockHeader::figureOutTheVersionStatic(const void* buffer) {
-  const RawMicroBlockHeader header(buffer, 0);
-  return header.getVersion();
+  // Word 0 tells the version through V0 alone, the field every version shares.
+  return static_cast<version_t>(readField(buffer, version0::rawmicroblockhdr::FIELD_V0));
 }
 
 version_t RawMicroBlockHeader::figureOutTheVersion(const void* buffer) const {

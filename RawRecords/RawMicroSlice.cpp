@@ -131,14 +131,14 @@ void RawMicroSlice::checkRoomFor(uint32_t nwords) const {
 }
 
 void RawMicroSlice::addData(const void* buffer, uint32_t nwords, bool check_mc_flag) {
+  // Every check before the first change: a refused append changes nothing.
   checkRoomFor(nwords);
+  const bool simulated =
+      check_mc_flag && readField(buffer, version0::nanosliceheader::FIELD_FEBStatus) > 63;
   readDataGeneral(buffer, nwords);
   checkBufferInternalness();
   _Header->addByteCount(4 * nwords);
-  if (check_mc_flag) {
-    const RawNanoSliceHeader nanoHeader(buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
-    if (nanoHeader.getFEBStatus() > 63) setMonteCarloFlag(true);
-  }
+  if (simulated) setMonteCarloFlag(true);
 }
 
 void RawMicroSlice::addNanoSlice(const void* buffer, bool check_mc_flag) {
@@ -184,7 +184,9 @@ uint32_t RawMicroSlice::getNumNanoSlices() const {
 bool RawMicroSlice::setFloatingNanoSlice(uint32_t inano) const {
   if (!areThereNanoSlices()) return false;
   if (inano != 0 && inano >= getNumNanoSlices()) return false;
-  const uint32_t size = sizeofdata();
+  // Only words the microslice holds: a byte count from damaged data may claim more.
+  const uint64_t size = wordsHeld(sizeofdata());
+  if (size <= kEmpty) return false;
   if (!_FloatingNanoSlice) {
     // First use: the view learns the nanoslice version; it stands only if the
     // first nanoslice lies inside the microslice.
@@ -193,11 +195,14 @@ bool RawMicroSlice::setFloatingNanoSlice(uint32_t inano) const {
     if (kEmpty + view->sizeofdata() > size) return false;
     _nanosliceVersion = RawNanoSlice::figureOutTheVersionStatic(first);
     _FloatingNanoSlice = std::move(view);
+    placeSubView(*_FloatingNanoSlice);
     return true;
   }
-  const uint32_t s = _FloatingNanoSlice->sizeofdata();
+  const uint64_t s = _FloatingNanoSlice->sizeofdata();
   if (kEmpty + (inano + 1) * s > size) return false;
-  return _FloatingNanoSlice->setBufferSource(_Buffer + kEmpty + inano * s);
+  _FloatingNanoSlice->setBufferSource(_Buffer + kEmpty + inano * s);
+  placeSubView(*_FloatingNanoSlice);
+  return true;
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -217,6 +222,7 @@ void* RawMicroSlice::readDataFromBuffer(const void* microslice_buffer) {
 
 readDataStatus RawMicroSlice::readData(int fd) {
   if (fd < 0) return rds_error;
+  dropFloatingViews();
   uint32_t header = 0;
   std::size_t done = 0;
   const readDataStatus headerStatus = readIncrementally(fd, &header, 4, done, ReadMode::UntilComplete);
@@ -230,7 +236,7 @@ readDataStatus RawMicroSlice::readData(int fd) {
   if (_shouldBufferBeInternal) {
     resizeInternalBuffer(n);
     checkBufferInternalness();
-  } else if (n > sizeofdata()) {
+  } else if (n > sizeofdata() || wordsHeld(n) < n) {
     return rds_error;  // the viewed memory holds only the viewed microslice
   }
   _Buffer[0] = header;
@@ -250,19 +256,19 @@ void RawMicroSlice::printStandard(std::ostream& out) const {
   if (!isVersionUnknown(_microSliceHeaderVersion)) _Header->printHeader(out);
   // A byte count below 8 leaves the timing marker outside the microslice (an
   // empty microblock's microslice is its header word alone): not read then.
-  if (sizeofdata() >= kEmpty) _TimingMarker->print(out);
-  // A view of its own walks the nanoslices, so the record's floating view stays put.
-  std::unique_ptr<const RawMicroSlice> walker;
+  if (sizeofdata() >= kEmpty && wordsHeld(kEmpty) == kEmpty) _TimingMarker->print(out);
+  // A view of its own walks the nanoslices, so the record's floating view stays
+  // put; it stops at the first nanoslice not wholly inside, whatever the count says.
+  std::unique_ptr<RawMicroSlice> walker;
   uint32_t count = 0;
-  if (areThereNanoSlices()) {
+  if (areThereNanoSlices() && wordsHeld(kEmpty + 1) > kEmpty) {
     walker.reset(new RawMicroSlice(_Buffer, kEmpty, rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
-    count = walker->getNumNanoSlices();
+    placeSubView(*walker);
+    count = walker->getNanoSliceSize() == 0 ? 0 : walker->getNumNanoSlices();
   }
   out << "\n----------NumNanoSlices-------=" << count << "\n";
-  for (uint32_t i = 0; i < count; ++i) {
-    walker->setFloatingNanoSlice(i);
+  for (uint32_t i = 0; i < count && walker->setFloatingNanoSlice(i); ++i)
     walker->getFloatingNanoSlice()->print(out);
-  }
 }
 
 }  // namespace rawrecords

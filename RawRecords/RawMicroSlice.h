@@ -64,6 +64,7 @@ class RawMicroSlice : public RawDAQData {
   /// Points the floating view at nanoslice `inano`; false (view unmoved) when
   /// there is no such nanoslice inside the microslice.
   bool setFloatingNanoSlice(uint32_t inano) const;
+  void dropFloatingViews() const override { _FloatingNanoSlice.reset(); }
 
   /// Reads one microslice from `fd`, looping over short reads.
   readDataStatus readData(int fd);
@@ -81,6 +82,7 @@ class RawMicroSlice : public RawDAQData {
   void* readDataFromBuffer(const void* microslice_buffer);
   void printStandard(std::ostream& out) const;
   uint32_t getPredeterminedSize() const { return rawmicro::PREDETERMINED_MICROSLICE_SIZE; }
+  uint32_t minimalWords() const override { return rawmicro::PREDETERMINED_MICROSLICE_SIZE; }
 
  private:
   /// Slots and members every constructor starts from; refuses a size below 3.

@@ -41,6 +41,8 @@ version_t RawMicroSliceHeader::figureOutTheVersion(const void* buffer) const {
 bool RawMicroSliceHeader::setFunctionPointers() {
   static const Ops kOps[] = {version0::RawMicroSliceHeader::operations(),
                              version1::RawMicroSliceHeader::operations()};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmuhdr::RAWMICROSLICE_LATEST_VERSION + 1,
+                "one row per microslice header version");
   bindOps(RAWRECORDS_VERSION_ROW(kOps));
   return true;
 }

@@ -58,26 +58,26 @@ RawMilliSlice::~RawMilliSlice() {}
 void RawMilliSlice::dropViews() {
   _Header.reset();
   forgetContents();
-  _FloatingMicroSlice.reset();
 }
 
 void RawMilliSlice::forgetContents() const {
-  _FloatingMicroSliceNumber = -1;
+  dropFloatingViews();
   _Index.reset();
+}
+
+void RawMilliSlice::dropFloatingViews() const {
+  _FloatingMicroSliceNumber = -1;
+  _FloatingMicroSlice.reset();
 }
 
 // ---- buffers ---------------------------------------------------------------
 
 bool RawMilliSlice::setBufferSource(const void* pointer) {
   const uint32_t* own = _InternalBuffer.empty() ? nullptr : _InternalBuffer.data();
-  if (pointer == own && _InternalBuffer.size() < kHeaderWords) {
-    // A view leaves its own buffer empty; returning to it needs the header words.
-    _InternalBuffer.resize(kHeaderWords, 0);
-    pointer = own = _InternalBuffer.data();
-  }
   const bool moved = pointer != _Buffer;
   const bool followsOwnBuffer = _shouldBufferBeInternal && pointer == own;
-  RawDAQData::setBufferSource(pointer);
+  const int floating = _FloatingMicroSliceNumber;
+  RawDAQData::setBufferSource(pointer);  // a move drops the floating view
   _shouldBufferBeInternal = isInternalBuffer();
   if (_Header)
     _Header->setBufferSource(pointer);
@@ -92,11 +92,7 @@ bool RawMilliSlice::setBufferSource(const void* pointer) {
   // The own buffer grew: same contents at a new address. A recovered index
   // view would still look at the old words; it is recovered again on demand.
   if (_Index && !_Index->isInternalBuffer()) _Index.reset();
-  if (_FloatingMicroSliceNumber >= 0) {
-    const int number = _FloatingMicroSliceNumber;
-    _FloatingMicroSliceNumber = -1;
-    setFloatingMicroSlice(static_cast<uint32_t>(number));
-  }
+  if (floating >= 0) setFloatingMicroSlice(static_cast<uint32_t>(floating));
   return true;
 }
 
@@ -112,14 +108,8 @@ void RawMilliSlice::writeAt(const uint32_t* words, uint32_t n, uint32_t at) {
 
 bool RawMilliSlice::clear() {
   _fd_read_bytes = 0;
-  // A size the own buffer does not hold comes from a refused or half-read
-  // header: zero the words that are there instead of growing to that size.
-  if (isInternalBuffer() && getSliceSize() > _InternalBuffer.size())
-    _Header->setSliceSize(static_cast<uint32_t>(_InternalBuffer.size()));
-  RawDAQData::clear();
-  // A cleared size of 0 would leave no words for the header view to stand on.
-  if (isInternalBuffer() && _InternalBuffer.size() < kHeaderWords) growOwnBuffer(kHeaderWords);
-  return true;
+  forgetContents();
+  return RawDAQData::clear();
 }
 
 bool RawMilliSlice::softclear() {
@@ -140,13 +130,13 @@ void RawMilliSlice::init() {
 
 bool RawMilliSlice::addData(const void* buffer, uint32_t size, uint32_t number_of_microslices,
                             bool check_mc_flag) {
+  // Read before the first change; the flag has one place in every version.
+  const bool simulated =
+      check_mc_flag && readField(buffer, version0::rawmuhdr::FIELD_MonteCarloFlag) != 0;
   writeAt(static_cast<const uint32_t*>(buffer), size, getSliceSize());
   _Header->setMicrosliceNumber(getMicrosliceNumber() + number_of_microslices);
   _Header->addSliceSize(size);
-  if (check_mc_flag) {
-    const RawMicroSliceHeader first(buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
-    setMonteCarloFlag(first.getMonteCarloFlag());
-  }
+  if (check_mc_flag) setMonteCarloFlag(simulated);
   return true;
 }
 
@@ -220,6 +210,7 @@ RawMilliSliceIndex* RawMilliSlice::getMilliSliceIndex() const {
   // The index view sizes itself from its own header word: it must tell the same.
   if (*start != *closingWord) return nullptr;
   _Index.reset(new RawMilliSliceIndex(start));
+  placeSubView(*_Index);
   return _Index.get();
 }
 
@@ -228,12 +219,13 @@ uint32_t RawMilliSlice::microSliceSizeAt(uint32_t at) const {
 }
 
 bool RawMilliSlice::setFloatingMicroSliceToBufferSource(const void* pointer) const {
-  if (!_FloatingMicroSlice) {
+  if (!_FloatingMicroSlice)
     _FloatingMicroSlice.reset(new RawMicroSlice(pointer, rawmicro::DEFAULT_MICROSLICE_SIZE,
                                                 rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
-    return true;
-  }
-  return _FloatingMicroSlice->setBufferSource(pointer);
+  else
+    _FloatingMicroSlice->setBufferSource(pointer);
+  placeSubView(*_FloatingMicroSlice);
+  return true;
 }
 
 bool RawMilliSlice::setFloatingMicroSlice(uint32_t imicro) const {
@@ -270,7 +262,9 @@ void* RawMilliSlice::readDataFromBuffer(const void* buffer) {
   forgetContents();
   writeAt(source, kHeaderWords, 0);
   const uint32_t size = getSliceSize();
-  if (size < kHeaderWords) return nullptr;  // no millislice fits such a size
+  // No millislice fits a size below the header; none is taken above the
+  // largest one a descriptor read takes either.
+  if (size < kHeaderWords || size > rawmilli::MAXIMUM_MILLISLICE_SIZE) return nullptr;
   writeAt(source + kHeaderWords, size - kHeaderWords, kHeaderWords);
   return const_cast<uint32_t*>(source + size);
 }
@@ -344,11 +338,11 @@ void RawMilliSlice::printStandard(std::ostream& out) const {
   out << "\n----------NumMicroSlices-------=" << count << "\n";
   if (count == 0 || size < sizeofdata()) return;
   // A view of its own walks the microslices, so the record's floating view stays put.
-  const RawMilliSlice walker(_Buffer, kHeaderWords);
-  for (uint32_t i = 0; i < count; ++i) {
-    walker.setFloatingMicroSlice(i);
-    if (const RawMicroSlice* micro = walker.getFloatingMicroSlice()) micro->print(out);
-  }
+  // It stops at the first microslice not wholly inside, whatever the count says.
+  RawMilliSlice walker(_Buffer, kHeaderWords);
+  placeSubView(walker);
+  for (uint32_t i = 0; i < count && walker.setFloatingMicroSlice(i); ++i)
+    walker.getFloatingMicroSlice()->print(out);
 }
 
 }  // namespace rawrecords

@@ -115,6 +115,7 @@ class RawMilliSlice : public RawDAQData {
   /// walk stopped.
   bool setFloatingMicroSlice(uint32_t imicro) const;
   RawMicroSlice* getFloatingMicroSlice() const { return _FloatingMicroSlice.get(); }
+  void dropFloatingViews() const override;
   /// The index, or null when MilliSliceIndexNumber is 0 or the closed index
   /// the millislice describes does not lie between its header and its closing words.
   RawMilliSliceIndex* getMilliSliceIndex() const;
@@ -130,8 +131,9 @@ class RawMilliSlice : public RawDAQData {
   /// at most one read() per call. On a view: one plain read of the viewed size.
   readDataStatus readData(int fd) override;
   using RawDAQData::readData;
-  /// Forgets the bytes read from a descriptor, then zeroes the words,
-  /// SliceSize included; the own buffer keeps at least the 9 header words.
+  /// Forgets the bytes read from a descriptor, the floating view and the
+  /// index, then zeroes the words, SliceSize included; the own buffer keeps
+  /// at least the 9 header words.
   bool clear() override;
   /// Forgets the bytes read from a descriptor only.
   bool softclear();
@@ -141,6 +143,7 @@ class RawMilliSlice : public RawDAQData {
 
  protected:
   uint32_t predefinedSize() const { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
+  uint32_t minimalWords() const override { return rawmillihdr::MILLISLICE_HEADER_SIZE; }
   bool setFloatingMicroSliceToBufferSource(const void* pointer) const;
   void* readDataFromBuffer(const void* buffer);
   void printStandard(std::ostream& out) const;

@@ -80,7 +80,10 @@ bool RawMilliSliceIndex::addIndex(uint32_t time, uint32_t offset) {
 bool RawMilliSliceIndex::close() {
   if (isClosed()) return false;
   const uint32_t last = sizeofdata();  // word of the closing copy once Closed is set
-  if (isInternalBuffer()) resizeInternalBuffer(last + 1);
+  if (isInternalBuffer())
+    resizeInternalBuffer(last + 1);
+  else if (wordsHeld(last + 1) <= last)
+    return false;  // a placed view has no word there
   checkBufferInternalness();
   setClosed(true);
   _Buffer[last] = _Buffer[0];
@@ -99,7 +102,7 @@ void* RawMilliSliceIndex::readDataFromBuffer(const void* buffer) {
 
 void RawMilliSliceIndex::printStandard(std::ostream& out) const {
   _Header->print(out);
-  const uint32_t n = sizeofdata();
+  const uint32_t n = wordsHeld(sizeofdata());  // a damaged count may claim more
   out << "\nMilliSliceIndex:";
   for (uint32_t i = 0; i < n; ++i) {
     out << " ";

@@ -150,10 +150,11 @@ RawNanoSlice::Ops RawNanoSlice::opsOf() {
 bool RawNanoSlice::setFunctionPointers() {
   // Each layout class inherits what its version does not change, so naming
   // the version's class picks the newest implementation at or below it.
-  static const Ops kOps[nanosliceheader::RAWNANOSLICE_LATEST_VERSION + 1] = {
-      opsOf<version0::RawNanoSlice>(), opsOf<version1::RawNanoSlice>(),
-      opsOf<version2::RawNanoSlice>(), opsOf<version3::RawNanoSlice>(),
-      opsOf<version4::RawNanoSlice>()};
+  static const Ops kOps[] = {opsOf<version0::RawNanoSlice>(), opsOf<version1::RawNanoSlice>(),
+                             opsOf<version2::RawNanoSlice>(), opsOf<version3::RawNanoSlice>(),
+                             opsOf<version4::RawNanoSlice>()};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == nanosliceheader::RAWNANOSLICE_LATEST_VERSION + 1,
+                "one row per nanoslice version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   bindFamilySlots(row);

@@ -62,8 +62,7 @@ version_t RawNanoSliceHeader::figureOutTheVersion(const void* buffer) const {
 }
 
 version_t RawNanoSliceHeader::figureOutTheVersionStatic(const void* buffer) {
-  const RawNanoSliceHeader view(buffer, RAWNANOSLICE_DEFAULT_VERSION);
-  return static_cast<version_t>(view.getVersion());
+  return static_cast<version_t>(readField(buffer, version0::nanosliceheader::FIELD_Version));
 }
 
 bool RawNanoSliceHeader::setFunctionPointers() {
@@ -75,8 +74,9 @@ bool RawNanoSliceHeader::setFunctionPointers() {
        static_cast<ReadSlot>(&RawNanoSliceHeader::readDataGeneral), &RawDAQData::setBufferSource},
       &version0::RawNanoSliceHeader::initWithData,
       &version0::RawNanoSliceHeader::setParameters};
-  static const Ops kOps[RAWNANOSLICE_LATEST_VERSION + 1] = {kVersion0, kVersion0, kVersion0,
-                                                            kVersion0, kVersion0};
+  static const Ops kOps[] = {kVersion0, kVersion0, kVersion0, kVersion0, kVersion0};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == RAWNANOSLICE_LATEST_VERSION + 1,
+                "one row per nanoslice version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_initWithData = row.initWithData;

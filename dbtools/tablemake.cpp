@@ -137,6 +137,7 @@ int makeTable(const Settings& settings) {
   table->SetUser(settings.user);
   if (!table->GetConnection()) {
     std::cerr << kNoConnection << std::endl;
+    table->PrintPQErrorMsg();
     return kExitFailed;
   }
   if (table->ExistsInDB()) {

@@ -120,6 +120,34 @@ TEST(Column, GetConversions) {
     EXPECT_TRUE(column.Get(s));
     EXPECT_EQ(s, c.value);
   }
+  // Narrow integers: a value out of their range fails like any bad cast.
+  struct Narrow {
+    const char* value;
+    bool asShort, asUShort, asInt;
+  } narrow[] = {
+      {"32767", true, true, true},        {"-32768", true, false, true},
+      {"32768", false, true, true},       {"-32769", false, false, true},
+      {"65536", false, false, true},      {"99999999999", false, false, false},
+      {"-2147483649", false, false, false}, {"99999999999999999999999", false, false, false},
+  };
+  for (const Narrow& c : narrow) {
+    SCOPED_TRACE(c.value);
+    Column column = col("short");
+    column.Set(std::string(c.value));
+    short s = 7;
+    unsigned short u = 7;
+    int i = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(column.Get(s), c.asShort);
+    EXPECT_EQ(column.Get(u), c.asUShort);
+    EXPECT_EQ(column.Get(i), c.asInt);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::to_string(s), c.asShort ? c.value : "7");
+    if (!c.asUShort) {
+      EXPECT_EQ(u, 7);
+    }
+  }
+
   Column d = col("double");
   d.Set(std::string("2.5"));
   double x = 0;

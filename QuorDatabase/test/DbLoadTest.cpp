@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "QuorDatabase/PgHandles.h"
+#include "QuorDatabase/SqlBuilder.h"
 #include "QuorDatabase/Util.h"
 #include "QuorDatabase/test/DbFixture.h"
 
@@ -184,4 +185,32 @@ TEST_F(SampleDb, GetRowByPKey) {
   EXPECT_EQ(name, "delta");
   EXPECT_EQ(table->GetRowByPKey({"99"}), nullptr);
   EXPECT_EQ(table->GetRowByPKey({"4", "5"}), nullptr);
+}
+
+// A lookup by a text primary key uses the key's index, a byte-wise range still works.
+TEST(KeyLookup, UsesThePrimaryKeyIndex) {
+  quortest::TestDatabase db;
+  db.MakeTable("TextKey.xml");
+  db.Query("INSERT INTO textkey SELECT 'key' || i, i FROM generate_series(1, 5000) AS i");
+  db.Query("ANALYZE textkey");
+  auto table = db.Open("TextKey.xml");
+  table->SetValidityRange("name", std::string("key1234"));
+  ASSERT_TRUE(table->LoadFromDB());
+  ASSERT_EQ(table->NRow(), 1);
+
+  std::vector<quor::database::Column> lo, hi;
+  const std::vector<quor::database::Column> columns{*table->GetCol("name"), *table->GetCol("v")};
+  lo.push_back(*table->GetCol("name"));
+  lo.back().Set(std::string("key1234"));
+  hi = lo;
+  quor::database::SqlBuilder::Selection s{&columns, &lo, &hi, "", {}, {}, false, 0, 0};
+  const quor::database::Statement st = quor::database::SqlBuilder::Select("public.textkey", s);
+  PGresult* raw = nullptr;
+  ASSERT_TRUE(table->ExecuteSQL("EXPLAIN " + st.text, st.values, raw));
+  PGresultPtr plan(raw);
+  std::string text;
+  for (int r = 0; r < PQntuples(raw); ++r) text += std::string(PQgetvalue(raw, r, 0)) + "\n";
+  EXPECT_NE(text.find("Index"), std::string::npos) << text;
+  EXPECT_NE(text.find("textkey_pkey"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Seq Scan"), std::string::npos) << text;
 }

@@ -222,3 +222,102 @@ TEST_F(SampleDb, BooleansAreWrittenAsOneAndZero) {
   ASSERT_TRUE(table->WriteToDB(true));
   EXPECT_EQ(db->Query("SELECT flag FROM sample WHERE subsyscfgid = 301"), "f");
 }
+
+// Another writer deleted or re-keyed the row: the update reaches no row, so it is not stored.
+TEST_F(SampleDb, UpdateThatReachesNoRowIsNotStored) {
+  struct Case {
+    const char* name;
+    const char* otherWriter;
+    const char* id;
+    const char* key;
+  } cases[] = {
+      {"deleted", "DELETE FROM sample WHERE name = 'Bravo'", "2", "by key id = '2'"},
+      {"re-keyed", "UPDATE sample SET id = 100 WHERE name = 'charlie'", "3", "by key id = '3'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = db->Open("Sample.xml");
+    ASSERT_TRUE(t->LoadFromDB());
+    db->Query(c.otherWriter);
+    Row* row = t->GetRowByPKey({c.id});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->Update("n", 42));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(t->WriteToDB(true));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.key), std::string::npos) << err;
+    EXPECT_NE(t->LastError().find("0 rows affected instead of 1"), std::string::npos) << t->LastError();
+    // Still unstored: the next write tries again.
+    EXPECT_EQ(row->NModified(), 1);
+    EXPECT_TRUE(row->Col("n")->Modified());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(t->WriteToDB(true));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE n = 42"), "0");
+  }
+}
+
+// Inside the caller's transaction a failed write rolls back only itself.
+TEST_F(SampleDb, FailedWriteLeavesTheCallersTransactionUsable) {
+  PGresult* raw = nullptr;
+  ASSERT_TRUE(table->ExecuteSQL("BEGIN", raw));
+  PQclear(raw);
+  addRow(*table, 8, "lima");
+  ASSERT_TRUE(table->WriteToDB(true));
+  addRow(*table, 8, "mike");  // rolled back with the failing row of the same write
+  std::unique_ptr<Row> bad(table->NewRow());
+  bad->Set("subsyscfgid", 8L);  // name stays NULL: the server refuses it
+  table->AddRow(bad.get());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(table->WriteToDB(true));
+  EXPECT_FALSE(table->BulkInsertInDB(10));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(table->ExecuteSQL("SELECT string_agg(name, ',') FROM public.sample WHERE subsyscfgid = 8", raw));
+  EXPECT_STREQ(PQgetvalue(raw, 0, 0), "lima");
+  PQclear(raw);
+  ASSERT_TRUE(table->ExecuteSQL("COMMIT", raw));
+  EXPECT_STREQ(PQcmdStatus(raw), "COMMIT");
+  PQclear(raw);
+  EXPECT_EQ(db->Query("SELECT string_agg(name, ',') FROM sample WHERE subsyscfgid = 8"), "lima");
+}
+
+// A write inside the caller's transaction is released into it; a caller
+// that rolls back clears and reloads the table.
+TEST_F(SampleDb, WriteInsideCallersTransactionFollowsItsEnd) {
+  for (const char* end : {"COMMIT", "ROLLBACK"}) {
+    SCOPED_TRACE(end);
+    PGresult* raw = nullptr;
+    ASSERT_TRUE(table->ExecuteSQL("BEGIN", raw));
+    PQclear(raw);
+    addRow(*table, 9, end);
+    ASSERT_TRUE(table->WriteToDB(true));
+    ASSERT_TRUE(table->ExecuteSQL(end, raw));
+    PQclear(raw);
+    table->Clear();
+    table->SetValidityRange("subsyscfgid", 9L);
+    table->AddOrderColumn("id");
+    ASSERT_TRUE(table->LoadFromDB());
+    EXPECT_EQ(Values(*table, "name"), std::vector<std::string>{"COMMIT"});
+  }
+}
+
+TEST_F(SampleDb, ExecuteSqlRunsExactlyOneStatement) {
+  PGresult* raw = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(table->ExecuteSQL("SELECT 1; DELETE FROM public.sample", raw));
+  testing::internal::GetCapturedStderr();
+  PQclear(raw);
+  EXPECT_NE(table->LastError().find("multiple commands"), std::string::npos) << table->LastError();
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample"), "6");
+}
+
+TEST_F(SampleDb, FailedConnectionKeepsItsReason) {
+  auto nowhere = db->Open("Sample.xml");
+  nowhere->SetDBName("no_such_database");
+  EXPECT_FALSE(nowhere->GetConnection());
+  EXPECT_NE(nowhere->LastError().find("\"no_such_database\" does not exist"), std::string::npos)
+      << nowhere->LastError();
+  testing::internal::CaptureStderr();
+  nowhere->PrintPQErrorMsg();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no_such_database"), std::string::npos);
+}

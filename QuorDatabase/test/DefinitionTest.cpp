@@ -1,12 +1,14 @@
 // Reading table definitions: the format, its faults and the search rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "DaqKit/CacheManager.h"
 #include "QuorDatabase/Table.h"
+#include "QuorDatabase/TableDefinitionParser.h"
 #include "QuorDatabase/test/TempDir.h"
 #include "QuorDatabase/test/TestDefinitions.h"
 
@@ -59,6 +61,24 @@ TEST(Definition, FaultsThrowRuntimeError) {
       {"no columns", "<table name=\"t\"/>", "no <column>"},
       {"bad null", "<table name=\"t\"><column name=\"a\" type=\"int\" null=\"maybe\"/></table>", "null"},
       {"empty file", "", "line"},
+      {"reserved column name user", "<table name=\"t\"><column name=\"user\" type=\"int\"/></table>",
+       "name \"user\", a reserved key word"},
+      {"reserved column name order", "<table name=\"t\"><column name=\"Order\" type=\"int\"/></table>",
+       "name \"Order\", a reserved key word"},
+      {"reserved table name", "<table name=\"end\"><column name=\"a\" type=\"int\"/></table>",
+       "name \"end\", a reserved key word"},
+      {"reserved reference", "<table name=\"t\"><column name=\"a\" type=\"int\" fkeytable=\"table\"/></table>",
+       "fkeytable \"table\", a reserved key word"},
+      {"internal entities",
+       "<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+       "<table name=\"t\"><column name=\"a\" type=\"int\"/><check>&b;</check></table>",
+       "document type declaration"},
+      {"external entity",
+       "<!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+       "<table name=\"t\"><column name=\"a\" type=\"int\"/><check>&x;</check></table>",
+       "document type declaration"},
+      {"external subset", "<!DOCTYPE table SYSTEM \"file:///etc/passwd\"><table name=\"t\"/>",
+       "document type declaration"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -73,6 +93,29 @@ TEST(Definition, FaultsThrowRuntimeError) {
       EXPECT_NE(what.find(c.expect), std::string::npos) << what;
     }
   }
+}
+
+TEST(Definition, ReservedWordsAreAnyCaseOthersPass) {
+  using quor::database::TableDefinitionParser;
+  EXPECT_TRUE(TableDefinitionParser::IsReservedWord("USER"));
+  EXPECT_TRUE(TableDefinitionParser::IsReservedWord("left"));
+  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("name"));   // unreserved
+  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("time"));   // a column name may be one
+  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("users"));
+  const auto& words = TableDefinitionParser::ReservedWords();
+  EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+}
+
+TEST(Definition, VerbosityNamesTheDefinitionFileUsed) {
+  Table table(quortest::TestDefinition("Sample.xml"));
+  EXPECT_EQ(table.DefinitionPath(), quortest::TestDefinition("Sample.xml"));
+  testing::internal::CaptureStdout();
+  table.SetVerbosity(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  testing::internal::CaptureStdout();
+  table.SetVerbosity(1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Table Sample: definition " + quortest::TestDefinition("Sample.xml") + "\n");
 }
 
 TEST(Definition, BlobAndVarcharParseForTablemakeToJudge) {

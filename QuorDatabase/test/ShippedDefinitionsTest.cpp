@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "QuorDatabase/Table.h"
+#include "QuorDatabase/TableDefinitionParser.h"
 #include "QuorDatabase/test/DbTestSupport.h"
 
 using quor::database::Table;
@@ -28,4 +29,14 @@ TEST(ShippedDefinitions, ParseAndExistInTheServer) {
   }
   // 42 DAQConfig, 7 DCS, 2 RunHistory, 1 Hardware, 4 DAQAppMgr.
   EXPECT_EQ(found, 56) << "definitions under " << root;
+}
+
+// The refused names are the server's reserved key words, no more, no less.
+TEST(ReservedWords, AreTheServersReservedKeyWords) {
+  quortest::TestDatabase db;
+  const std::string server = db.Query(
+      "SELECT string_agg(word, ' ' ORDER BY word COLLATE \"C\") FROM pg_get_keywords() WHERE catcode IN ('R', 'T')");
+  std::string ours;
+  for (const std::string& w : quor::database::TableDefinitionParser::ReservedWords()) ours += (ours.empty() ? "" : " ") + w;
+  EXPECT_EQ(ours, server);
 }

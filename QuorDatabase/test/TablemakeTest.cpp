@@ -46,7 +46,8 @@ TEST(Tablemake, ExitCodesAndMessages) {
        "/nonexistent/x.xml"},
       {"refused detector", {"-d", "kovra", "-n", db.name(), "-f", sample}, {}, 1, "", ""},
       {"no connection", {"-d", "Kovra", "-n", db.name(), "-h", "/nonexistent", "-f", sample}, {}, 1, "",
-       "Could not connect to the database.  Exiting...\n"},
+       "Could not connect to the database.  Exiting...\nTable::GetConnection: connection to server on socket "
+       "\"/nonexistent/"},
       {"unknown option ignored", {"-x", "-d", "Kovra", "-n", db.name(), "-f", sample}, {}, 0, "",
        "Creating dB table Sample in  database.\n"},
       {"second run", {"-d", "Kovra", "-n", db.name(), "-f", sample}, {}, 0, "",
@@ -68,6 +69,15 @@ TEST(Tablemake, ExitCodesAndMessages) {
     }
   }
   EXPECT_EQ(db.Query("SELECT count(*) FROM pg_class WHERE relname IN ('blobby', 'barevarchar')"), "0");
+}
+
+// A check text is part of one CREATE statement and can never run a second one.
+TEST(Tablemake, CheckTextRunsNoSecondStatement) {
+  TestDatabase db;
+  ProgramResult r = make(db, "Injected.xml");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.err, "multiple commands")) << r.err;
+  EXPECT_EQ(db.Query("SELECT count(*) FROM pg_class WHERE relname IN ('injected', 'smuggled')"), "0");
 }
 
 TEST(Tablemake, ExactStatementOfASmallTable) {

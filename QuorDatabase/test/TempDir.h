@@ -1,19 +1,24 @@
 #ifndef QUORDATABASE_TEST_TEMPDIR_H
 #define QUORDATABASE_TEST_TEMPDIR_H
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace quortest {
 
-// A private directory, removed with everything in it.
+// A private directory below `base`, removed with everything in it;
+// std::runtime_error when it cannot be made.
 class TempDir {
 public:
-  TempDir() {
-    char pattern[] = "/tmp/quortest.XXXXXX";
-    fPath = mkdtemp(pattern);
+  explicit TempDir(const std::string& base = "/tmp") {
+    std::string pattern = base + "/quortest.XXXXXX";
+    if (!mkdtemp(&pattern[0])) throw std::runtime_error("TempDir: mkdtemp " + pattern + ": " + std::strerror(errno));
+    fPath = pattern;
   }
   ~TempDir() {
     std::error_code ignored;

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 #include "QuorDatabase/Util.h"
+#include "QuorDatabase/test/TempDir.h"
 
 using quor::database::Util;
 
@@ -48,4 +50,10 @@ TEST(Util, TimeTextsAreUtcWhateverTheZone) {
   }
   unsetenv("TZ");
   tzset();
+}
+
+TEST(TempDir, FailureToMakeOneThrows) {
+  EXPECT_THROW(quortest::TempDir("/nonexistent/base"), std::runtime_error);
+  quortest::TempDir made;
+  EXPECT_EQ(made.path().rfind("/tmp/quortest.", 0), 0u);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "RawRecords/QuorCheckSum.h"
@@ -105,4 +106,24 @@ TEST(CheckSum, AddCheckSumWritesOrAppendsTheLastWord) {
     EXPECT_EQ(r->calculateCheckSum(0), 0u);
     EXPECT_EQ(stored[3], 0x5A5A5A5Au);
   }
+}
+
+TEST(CheckSum, ThreadsChecksumApartWithThePortableEngine) {
+  QuorCheckSum portable(false);
+  std::vector<std::vector<uint32_t>> buffers(8);
+  for (std::size_t t = 0; t < buffers.size(); ++t) {
+    buffers[t].resize(4096 + 7 * t);
+    for (std::size_t i = 0; i < buffers[t].size(); ++i)
+      buffers[t][i] = static_cast<uint32_t>(i * 2654435761u + t);
+  }
+  std::vector<uint32_t> got(buffers.size(), 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < buffers.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round)
+        got[t] = portable.processCRC(buffers[t].data(), static_cast<uint32_t>(buffers[t].size()));
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < buffers.size(); ++t)
+    EXPECT_EQ(got[t], QuorCheckSum::crcPortable(buffers[t].data(), 4 * buffers[t].size())) << t;
 }

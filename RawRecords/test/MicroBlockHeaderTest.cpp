@@ -299,6 +299,16 @@ TEST(MicroBlockHeader, ReadDataAfterLeavingAViewFillsTheOwnBuffer) {
   EXPECT_EQ(viewed, (std::vector<uint32_t>{0x02000000, 0}));
 }
 
+TEST(MicroBlockHeaderUnknownVersion, SecondWordSlotsRefuseToo) {
+  struct SecondWord : rawrecords::RawMicroBlockHeader {
+    SecondWord() : rawrecords::RawMicroBlockHeader(-1) {}
+    using rawrecords::RawMicroBlockHeader::getV1;
+    using rawrecords::RawMicroBlockHeader::setV1;
+  } header;
+  EXPECT_THROW(header.getV1(), rawrecords::DataFormatException);
+  EXPECT_THROW(header.setV1(1), rawrecords::DataFormatException);
+}
+
 TEST(MicroBlockHeaderUnknownVersion, RefusesUntilItLearns) {
   rawrecords::RawMicroBlockHeader header(-1);
   EXPECT_THROW(header.getDestBuffID(), rawrecords::DataFormatException);

@@ -141,7 +141,7 @@ TEST(RecordBaseBuffers, ViewWritesIntoCallerMemory) {
   EXPECT_EQ(stored[3], 0x5A5A5A5Au);
 }
 
-TEST(RecordBaseBuffers, NoBufferAndEmptyOwnBufferCountAsInternal) {
+TEST(RecordBaseBuffers, NoBufferNeverCountsAsInternal) {
   SampleRecord r(1);
   r.setBufferSource(nullptr);
   EXPECT_FALSE(r.isInternalBuffer());  // own buffer of 3 words exists
@@ -149,7 +149,7 @@ TEST(RecordBaseBuffers, NoBufferAndEmptyOwnBufferCountAsInternal) {
   SampleRecord empty(stored, 1);
   EXPECT_EQ(empty.ownWords(), 0u);
   empty.setBufferSource(nullptr);
-  EXPECT_TRUE(empty.isInternalBuffer());
+  EXPECT_FALSE(empty.isInternalBuffer());  // an empty own buffer is no buffer
 }
 
 TEST(RecordBaseBuffers, CopyOfViewViewsSameMemoryCopyOfOwnIsIndependent) {
@@ -217,7 +217,7 @@ TEST(RecordBaseBuffers, CopyFromRecordWithoutBufferLeavesNoStaleAddress) {
   target.copy(source);
   EXPECT_EQ(target.getBuffer(), nullptr);
   EXPECT_EQ(SampleRecord(source).getBuffer(), nullptr);
-  EXPECT_TRUE(target.isInternalBuffer());
+  EXPECT_FALSE(target.isInternalBuffer());
 }
 
 TEST(RecordBaseBuffers, UnknownVersionLearnsFromRepoint) {

@@ -31,6 +31,11 @@ RawMicroBlock::Ops RawMicroBlock::operations() {
 
 void RawMicroBlock::init() { _Header->init(); }
 
+uint32_t RawMicroBlock::minimalWords() const {
+  // The header and the microslice header word its size is read from.
+  return (_Header ? headerWords() : getPredefinedSize()) + 1;
+}
+
 uint32_t RawMicroBlock::sizeofdata() const {
   if (!_MicroSlice) return getPredefinedSize();
   const uint32_t h = headerWords();
@@ -42,7 +47,9 @@ bool RawMicroBlock::pointTo(const void* pointer, uint32_t h) {
   _shouldBufferBeInternal = isInternalBuffer();
   if (_Header) {
     _Header->setBufferSource(_Buffer);
-    return _MicroSlice->setBufferSource(_Buffer + h);
+    _MicroSlice->setBufferSource(_Buffer + h);
+    placeSubView(*_MicroSlice);
+    return true;
   }
   if (_shouldBufferBeInternal) {
     resizeInternalBuffer(h + 1);
@@ -51,6 +58,7 @@ bool RawMicroBlock::pointTo(const void* pointer, uint32_t h) {
   _Header.reset(new ::rawrecords::RawMicroBlockHeader(_Buffer, _version));
   _MicroSlice.reset(new RawMicroSlice(_Buffer + h, rawmicro::DEFAULT_MICROSLICE_SIZE,
                                       rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
+  placeSubView(*_MicroSlice);
   return true;
 }
 
@@ -71,7 +79,12 @@ bool RawMicroBlock::setMicroBlockHeader(const void* millislice_header) {
   return _Header->setAllParameters(millislice_header);
 }
 
+void RawMicroBlock::dropFloatingViews() const {
+  if (_MicroSlice) _MicroSlice->dropFloatingViews();
+}
+
 bool RawMicroBlock::setMicroSlice(const void* microslice) {
+  dropFloatingViews();  // new words under the microslice
   const uint32_t size = 1 + readField(microslice, version0::rawmuhdr::FIELD_ByteCount) / 4;
   readDataGeneral(microslice, size, headerWords());
   checkBufferInternalness();
@@ -84,7 +97,8 @@ void RawMicroBlock::printStandard(std::ostream& out) const {
              "\n---MicroBlock---------------------------------------------(size=%u, version=%u)\n") %
              size % _version;
   printBuffer(out, true, true, false, false, false, "\n", 4);
-  for (uint32_t i = 0; i < size; ++i) {
+  const uint32_t held = wordsHeld(size);
+  for (uint32_t i = 0; i < held; ++i) {
     out << " ";
     printWord(i, false, out);
     out << "\n";

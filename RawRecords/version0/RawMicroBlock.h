@@ -27,6 +27,8 @@ class RawMicroBlock : public RawDAQData {
   bool setMicroBlockHeader(const void* millislice_header);
   /// Copies the microslice at the address in behind the header.
   bool setMicroSlice(const void* microslice);
+  /// The microslice's floating view.
+  void dropFloatingViews() const override;
 
  protected:
   RawMicroBlock(version_t version);
@@ -37,6 +39,7 @@ class RawMicroBlock : public RawDAQData {
 
   uint32_t getPredefinedSize() const { return 1; }
   uint32_t headerWords() const { return _Header->sizeofdata(); }
+  uint32_t minimalWords() const override;
 
   void init();
   uint32_t sizeofdata() const;

@@ -12,12 +12,9 @@ using namespace rawnano;
 
 namespace {
 // Shared by every nanoslice; made on first use and kept for the process's life.
-NanoSliceVersionConvention* fNanoSliceVersionConvention = nullptr;
-
 const NanoSliceVersionConvention& versionConvention() {
-  if (fNanoSliceVersionConvention == nullptr)
-    fNanoSliceVersionConvention = new NanoSliceVersionConvention();
-  return *fNanoSliceVersionConvention;
+  static const NanoSliceVersionConvention convention;  // made once, safely from any thread
+  return convention;
 }
 }  // namespace
 

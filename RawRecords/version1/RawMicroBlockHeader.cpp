@@ -6,7 +6,9 @@ namespace version1 {
 using namespace rawmicroblockhdr;
 
 RawMicroBlockHeader::RawMicroBlockHeader(version_t version)
-    : version0::RawMicroBlockHeader(version), _function_getV1(nullptr), _function_setV1(nullptr) {}
+    : version0::RawMicroBlockHeader(version),
+      _function_getV1(&RawMicroBlockHeader::getBeforeVersionKnown),
+      _function_setV1(&RawMicroBlockHeader::setBeforeVersionKnown) {}
 
 RawMicroBlockHeader::RawMicroBlockHeader(const RawMicroBlockHeader& other)
     : version0::RawMicroBlockHeader(other),

@@ -1,0 +1,58 @@
+// The statements of the one place that writes SQL.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "QuorDatabase/SqlBuilder.h"
+
+using quor::database::Column;
+using quor::database::Row;
+using quor::database::SqlBuilder;
+using quor::database::Statement;
+
+namespace {
+
+Column bound(const char* name, const char* type, const std::string& value) {
+  Column c(name, type, true);
+  c.Set(value, true);
+  return c;
+}
+
+}  // namespace
+
+TEST(SqlBuilder, EqualBoundsAreAnEqualityRangesStayByteWise) {
+  struct Case {
+    const char* name;
+    Column lo, hi;
+    const char* where;
+    size_t values;
+  } cases[] = {
+      {"text key", bound("name", "string", "alpha"), bound("name", "string", "alpha"), " WHERE name = $1", 1},
+      {"varchar key", bound("code", "varchar64", "x"), bound("code", "varchar64", "x"), " WHERE code = $1", 1},
+      {"text range", bound("name", "string", "A"), bound("name", "string", "Z"),
+       " WHERE name COLLATE \"C\" >= $1 AND name COLLATE \"C\" <= $2", 2},
+      {"number key", bound("n", "int", "3"), bound("n", "int", "3"), " WHERE n = $1", 1},
+      {"number range", bound("n", "int", "3"), bound("n", "int", "4"), " WHERE n >= $1 AND n <= $2", 2},
+      {"open lower end", Column("n", "int", true), bound("n", "int", "4"), " WHERE n <= $1", 1},
+      {"NULL bounds", Column("n", "int", true), Column("n", "int", true), " WHERE n IS NULL", 0},
+  };
+  const std::vector<Column> columns{Column("n", "int", true)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Column> lo{c.lo}, hi{c.hi};
+    SqlBuilder::Selection s{&columns, &lo, &hi, "", {}, {}, false, 0, 0};
+    const Statement st = SqlBuilder::Select("public.t", s);
+    EXPECT_EQ(st.text, std::string("SELECT n FROM public.t") + c.where);
+    EXPECT_EQ(st.values.size(), c.values);
+  }
+}
+
+TEST(SqlBuilder, RefusesStatementsWithNothingToWrite) {
+  EXPECT_THROW(SqlBuilder::Insert("public.t", {}, false), std::invalid_argument);
+  Row row({Column("id", "int", false), Column("v", "int", true)});
+  EXPECT_THROW(SqlBuilder::Update("public.t", row, {"id"}, {"1"}), std::invalid_argument);  // nothing changed
+  ASSERT_TRUE(row.Update("v", 5));
+  EXPECT_THROW(SqlBuilder::Update("public.t", row, {}, {}), std::invalid_argument);  // no key
+  EXPECT_EQ(SqlBuilder::Update("public.t", row, {"id"}, {"1"}).text, "UPDATE public.t SET v = $1 WHERE id = $2");
+}
