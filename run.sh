@@ -35,6 +35,9 @@ install/bin/revisiontest
 echo "== readout topology: one channel of the far, near and Kovra maps to its DAQ word and back"
 install/bin/topology_lookup
 
+echo "== ring: a writer process passes simulated millislices to a reader process through a shared-memory ring"
+MRING_KEY=0xA001000F scripts/with-ipc-namespace install/bin/ring_roundtrip
+
 echo "== an application outside the repository, built with find_package(QuorDAQ)"
 cmake -S examples/consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$root/install" > "$work/consumer.log" 2>&1 || { cat "$work/consumer.log"; exit 1; }

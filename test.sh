@@ -2,8 +2,9 @@
 # Builds the suite in Debug with AddressSanitizer and UBSan, runs every test
 # (through scripts/with-db, so the database tests have a server holding every
 # shipped table), then builds the benchmarks in Release and runs each briefly
-# as a smoke test, runs every fuzz target for 20 s (clang, ASan and UBSan),
-# and ends with the main job of run.sh on the Release build.
+# as a smoke test, each in an IPC namespace of its own, runs every fuzz target
+# for 20 s (clang, ASan and UBSan), and ends with the main job of run.sh on
+# the Release build.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -25,7 +26,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/bench -j "$jobs"
 for b in build/bench/bench/*_bench; do
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.01
+  scripts/with-ipc-namespace "$b" --benchmark_min_time=0.01
 done
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

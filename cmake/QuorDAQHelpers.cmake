@@ -23,9 +23,11 @@ function(quor_add_library name)
 endfunction()
 
 # Installs the *.h files below the calling directory (tests and table definitions
-# excluded) into include/<Dir>/.
+# excluded) into include/<Dir>/, <Dir> being the directory's path in the
+# repository (DbAccess/DAQConfig for a nested one), so installed includes read
+# as in the repository.
 function(quor_install_headers)
-  get_filename_component(dir "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
     FILES_MATCHING PATTERN "*.h"
@@ -41,18 +43,28 @@ function(quor_add_program name)
   install(TARGETS ${name} EXPORT QuorDAQTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# quor_add_test(<name> SOURCES ... LINK ... [LABELS ...]): one GoogleTest executable per
-# deliverable, its cases registered with CTest one by one so they run in parallel.
+# quor_add_test(<name> SOURCES ... LINK ... [LABELS ...] [OWN_MAIN] [PROPERTIES ...]): one
+# GoogleTest executable per deliverable, its cases registered with CTest one by one so
+# they run in parallel. OWN_MAIN: the sources define main (no gtest_main); PROPERTIES:
+# further CTest properties of every case.
 function(quor_add_test name)
   if(NOT QUOR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LINK;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set(gtest_main GTest::gtest_main)
+  if(ARG_OWN_MAIN)
+    set(gtest_main "")
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock ${gtest_main} Threads::Threads)
   set(props "")
   if(ARG_LABELS)
-    set(props PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  list(APPEND props ${ARG_PROPERTIES})
+  if(props)
+    set(props PROPERTIES ${props})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

@@ -9,6 +9,7 @@
 
 #include "RawRecords/RawMicroSlice.h"
 #include "RawRecords/RawMilliSlice.h"
+#include "examples/SimulatedMilliSlice.h"
 
 namespace {
 
@@ -16,22 +17,6 @@ const int kExitOk = 0;
 const int kExitUsage = 1;
 const int kExitIo = 2;
 const int kExitCorrupt = 3;
-
-const uint32_t kMicroSlices = 4;
-
-void build(rawrecords::RawMilliSlice& milli) {
-  milli.setGlobalDCMID(0x2A05);
-  milli.setPartition(1);
-  milli.setTimeStart(1000);
-  for (uint32_t i = 0; i < kMicroSlices; ++i) {
-    rawrecords::RawMicroSlice micro(rawrecords::rawmicro::DEFAULT_MICROSLICE_SIZE, false, 1);
-    micro.setHitProbability(0.02f);
-    micro.generate(0);
-    micro.setTime(1000 + 50 * i);
-    milli.addMicroSlice(micro.getBuffer(), true, true);
-  }
-  milli.close(true);
-}
 
 int readBack(int fd, rawrecords::RawMilliSlice& milli) {
   for (;;) {
@@ -43,7 +28,7 @@ int readBack(int fd, rawrecords::RawMilliSlice& milli) {
 
 int roundTrip(const char* path) {
   rawrecords::RawMilliSlice written(65536, 0);
-  build(written);
+  buildSimulatedMilliSlice(written, 1000);
 
   const int out = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) {
