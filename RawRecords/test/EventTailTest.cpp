@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ExceptionText.h"
+#include "RawRecords/RawEvent.h"
 #include "RawRecords/RawEventTail.h"
 #include "RecordWords.h"
 #include "WordText.h"
@@ -40,6 +41,25 @@ TEST(EventTail, VersionFromWordZero) {
   EXPECT_EQ(RawEventTail::figureOutTheVersionStatic(words), 1);
   expectThrowsWith([&] { RawEventTail t(words, 1); }, "The version is 1");
   expectThrowsWith([&] { RawEventTail t(words, -1); }, "The version is 1");
+}
+
+TEST(EventTail, TailVersionAndSizeOfEachEventVersion) {
+  struct Case {
+    version_t event;
+    version_t tail;
+    uint32_t size;
+  };
+  const Case cases[] = {{0, 0, 4}, {1, 0, 4}, {-1, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    EXPECT_EQ(rawrecords::getTailVersion(c.event), c.tail);
+    EXPECT_EQ(rawrecords::getTailSize(c.event), c.size);
+  }
+  // The event header refuses version 2.
+  expectThrowsWith([] { rawrecords::getTailVersion(2); },
+                   "virtual bool rawrecords::RawEventHeader::setFunctionPointers()");
+  expectThrowsWith([] { rawrecords::getTailSize(2); },
+                   "virtual bool rawrecords::RawEventHeader::setFunctionPointers()");
 }
 
 TEST(EventTail, PrintsFieldsThenWords) {
