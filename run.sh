@@ -56,3 +56,10 @@ echo "== $installed table definitions installed under install/share/QuorDAQ"
 
 echo "== database: a throwaway server with the installed tables; write, read back, print one row"
 scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- install/bin/db_roundtrip
+
+echo "== table tools: csvload three runs, tablepatch run 1002, csvdump the table"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/table_tools.sh install/bin "$work"
+
+echo "== epochconvert: a base time, and a calendar text back"
+install/bin/epochconvert 1120208640000000
+install/bin/epochconvert "2010-Jul-22 14:01:00 UTC"
