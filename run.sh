@@ -29,13 +29,16 @@ install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
 echo "== millislice: simulated microslices, closed with index and checksum, written, read back incrementally"
 install/bin/millislice_roundtrip "$work/millislice.dat"
 
+echo "== data blocks: simulated microblocks and a summary block, closed with checksums, streamed through one reader"
+install/bin/datablock_stream "$work/datablocks.dat"
+
 echo "== revision tag: the version numbers of a fixed revision keyword"
 install/bin/revisiontest
 
 echo "== readout topology: one channel of the far, near and Kovra maps to its DAQ word and back"
 install/bin/topology_lookup
 
-echo "== ring: a writer process passes simulated millislices to a reader process through a shared-memory ring"
+echo "== ring: a writer process passes milliblocks of simulated millislices through a shared-memory ring; the milliblock reader checks each one"
 MRING_KEY=0xA001000F scripts/with-ipc-namespace install/bin/ring_roundtrip
 
 echo "== an application outside the repository, built with find_package(QuorDAQ)"
