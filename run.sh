@@ -53,3 +53,6 @@ echo "== $installed table definitions installed under install/share/QuorDAQ"
 
 echo "== database: a throwaway server with the installed tables; write, read back, print one row"
 scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- install/bin/db_roundtrip
+
+echo "== database main job: flatten the sample named configuration, describe the result, release the interrupted one"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/flatten/run-sample.sh install/bin

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DbAccess/DAQConfig/tools/test/ToolsFixture.h"
+#include "QuorDatabase/test/TempDir.h"
 
 namespace quortest {
 namespace {
@@ -19,8 +20,9 @@ protected:
     return db->Query(
         "SELECT (SELECT string_agg(g::text, '|' ORDER BY id) FROM namedglobalconfigurations g WHERE id < 100) ||"
         " (SELECT string_agg(s::text, '|' ORDER BY id) FROM namedsubsystemconfigurations s WHERE id < 100) ||"
-        " (SELECT string_agg(d::text, '|' ORDER BY id) FROM dcmapplicationconnectparameters d) ||"
-        " (SELECT string_agg(l::text, '|' ORDER BY id) FROM dataloggersystemparameters l)");
+        " (SELECT string_agg(d::text, '|' ORDER BY id) FROM dcmapplicationconnectparameters d"
+        " WHERE subsyscfgid < 100) ||"
+        " (SELECT string_agg(l::text, '|' ORDER BY id) FROM dataloggersystemparameters l WHERE subsyscfgid < 100)");
   }
   std::string Connections(int subsystemId) const {
     return db->Query(
@@ -53,7 +55,8 @@ TEST_F(FlattenTest, FlattensRefusesARepeatAndForcesIt) {
   const std::string sample = SampleRows();
   ProgramResult r = Run(kFlatten, {"DAQ", "2"}, "yes\n");
   ASSERT_EQ(0, r.status) << r.out << r.err;
-  EXPECT_EQ(0u, r.out.find("Are you sure that you want to flatten the inheritance hierarchy in the " + db->name() +
+  EXPECT_EQ(0u, r.out.find("Are you sure that you want to flatten the inheritance hierarchy in the " +
+                           db->name() +
                            " database (yes/no): The source global configuration ID = 2\n"));
   ExpectInOrder({"The new global configuration ID = 101", "",
                  "Subsystem: ID=12, name=DCMApplication, configType=connections", "  Ancestor IDs: 12 11",
@@ -102,7 +105,8 @@ TEST_F(FlattenTest, PrintOnlyReportsTheSameAndWritesNothing) {
        {std::vector<std::string>{"-n", "DAQ", "101"}, std::vector<std::string>{"DAQ", "101", "-n"}}) {
     const ProgramResult r = Run(kFlatten, args, "yes\n");
     EXPECT_EQ(0, r.status) << r.out;
-    ExpectInOrder({"The source global configuration ID = 101", "  Ancestor IDs: 101",
+    EXPECT_NE(std::string::npos, r.out.find("(yes/no): The source global configuration ID = 101\n"));
+    ExpectInOrder({"  Ancestor IDs: 101",
                    "sendtimeoutinmillisec = 250 (dcm=dcm-a)", "  Ancestor IDs: 102", "outputpath = /data/out"},
                   r.out);
     EXPECT_EQ(std::string::npos, r.out.find("The new global configuration ID"));
@@ -139,7 +143,8 @@ TEST_F(FlattenTest, RefusalsAndUsageChangeNothing) {
     EXPECT_EQ(0u, r.out.find(c.outStart)) << r.out;
     if (c.status == 255) {
       EXPECT_EQ(std::string::npos, r.out.find(question));
-      EXPECT_NE(std::string::npos, r.out.find("\n       " + kFlatten + " InitialGlobalConfig DCS Kovra\n"));
+      EXPECT_NE(std::string::npos, r.out.find("\nExamples:\n   " + kFlatten + " InitialGlobalConfig DCS Kovra\n   " +
+                                              kFlatten + " 62\n"));
     }
     EXPECT_EQ(before, Snapshot());
   }
@@ -248,6 +253,29 @@ TEST_F(FlattenTest, ARefusedClosingEndsWithTwoAndTheErrorLine) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ("ERROR: unable to mark the new global configuration complete in the database.", lines.back());
   EXPECT_EQ("01", Flags("namedsubsystemconfigurations", 102));
+}
+
+// A table definition that cannot be read throws inside a writer: the line,
+// exit 2, and what the run made closed as incomplete.
+TEST_F(FlattenTest, AnExceptionIsReportedAfterTheGuardsClose) {
+  TempDir definitions;
+  for (const char* t : {"NamedGlobalConfigurations", "NamedSubsystemConfigurations", "DCMApplicationConnectParameters"}) {
+    const std::string relative = std::string("QuorDatabase/tables/DAQConfig/") + t + ".xml";
+    std::ifstream in(SourcePath(relative));
+    std::stringstream text;
+    text << in.rdbuf();
+    definitions.write(relative, text.str());
+  }
+  // Run from that directory, which is also the only one on the search path.
+  const ProgramResult r = Run("/usr/bin/env", {"-C", definitions.path(), kFlatten, "DAQ", "2"}, "yes\n",
+                              {{"QUORDB_TABLE_PATH", definitions.path().c_str()}});
+  EXPECT_EQ(2, r.status) << r.out;
+  ExpectInOrder({"*** Table = dcmapplicationconnectparameters", "  The new subsystem configuration ID = 102"}, r.out);
+  EXPECT_NE(std::string::npos,
+            r.out.find("\nERROR: Table definition QuorDatabase/tables/DAQConfig/DataLoggerStreams.xml not found"));
+  EXPECT_EQ("01", Flags("namedsubsystemconfigurations", 101));
+  EXPECT_EQ("00", Flags("namedsubsystemconfigurations", 102));
+  EXPECT_EQ("00", Flags("namedglobalconfigurations", 101));
 }
 
 }  // namespace
