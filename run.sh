@@ -66,3 +66,6 @@ scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/ta
 echo "== epochconvert: a base time, and a calendar text back"
 install/bin/epochconvert 1120208640000000
 install/bin/epochconvert "2010-Jul-22 14:01:00 UTC"
+
+echo "== database main job: flatten the sample named configuration, describe the result, release the interrupted one"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/flatten/run-sample.sh install/bin

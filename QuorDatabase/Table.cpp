@@ -336,13 +336,77 @@ bool Table::BulkInsertInDB(int rowsPerInsert) {
   const size_t batch = std::min(maxRows, rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : size_t(1));
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
+  std::vector<Statement> statements;
   for (size_t first = 0; first < pending.size(); first += batch) {
     std::vector<const Row*> rows(pending.begin() + first, pending.begin() + std::min(pending.size(), first + batch));
-    if (!RunChecked(SqlBuilder::Insert(Qualified(), rows, false), PGRES_COMMAND_OK, "Table::BulkInsertInDB"))
-      return false;
+    statements.push_back(SqlBuilder::Insert(Qualified(), rows, false));
   }
-  if (!tx.commit()) return false;
+  if (!RunPipelined(statements, "Table::BulkInsertInDB") || !tx.commit()) return false;
   for (Row* row : pending) MarkStored(*row);
+  return true;
+}
+
+namespace {
+
+// Reads every result up to the sync point; the first failure's message, or
+// the empty text. Leaves pipeline mode.
+std::string endPipeline(PGconn* conn) {
+  std::string error;
+  int nulls = 0;  // one null ends each command's results; two: nothing left
+  for (;;) {
+    PGresultPtr result(PQgetResult(conn));
+    if (!result) {
+      if (++nulls > 1) break;
+      continue;
+    }
+    nulls = 0;
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_PIPELINE_SYNC) break;
+    if (status != PGRES_COMMAND_OK && error.empty())
+      error = status == PGRES_PIPELINE_ABORTED ? "pipeline aborted" : PQresultErrorMessage(result.get());
+  }
+  if (!PQexitPipelineMode(conn) && error.empty()) error = PQerrorMessage(conn);
+  return error;
+}
+
+}  // namespace
+
+bool Table::RunPipelined(const std::vector<Statement>& statements, const std::string& caller) {
+  PGconn* conn = fConnection.get();
+  // Synced in rounds, so the server's replies never fill the socket while
+  // statements are still being sent.
+  const size_t kRound = 256;
+  for (size_t first = 0; first < statements.size(); first += kRound) {
+    const size_t end = std::min(statements.size(), first + kRound);
+    if (!PQenterPipelineMode(conn)) {
+      KeepError(caller, PQerrorMessage(conn));
+      std::cerr << fLastError << std::endl;
+      return false;
+    }
+    // Statements of the round's first text run through one prepared
+    // statement; another text (a shorter last batch) is sent with its own.
+    const std::string& shared = statements[first].text;
+    bool sent = PQsendPrepare(conn, "", shared.c_str(), static_cast<int>(statements[first].values.size()), nullptr);
+    for (size_t s = first; sent && s < end; ++s) {
+      const Statement& st = statements[s];
+      if (fVerbosity > 0) std::cout << caller << ": " << st.text << std::endl;
+      std::vector<const char*> values;
+      for (size_t i = 0; i < st.values.size(); ++i) values.push_back(st.isNull[i] ? nullptr : st.values[i].c_str());
+      const int n = static_cast<int>(values.size());
+      sent = st.text == shared
+                 ? PQsendQueryPrepared(conn, "", n, values.data(), nullptr, nullptr, 0)
+                 : PQsendQueryParams(conn, st.text.c_str(), n, nullptr, values.data(), nullptr, nullptr, 0);
+    }
+    const std::string sendError = sent ? std::string() : PQerrorMessage(conn);
+    PQpipelineSync(conn);
+    std::string error = endPipeline(conn);
+    if (!sendError.empty()) error = sendError;
+    if (!error.empty()) {
+      KeepError(caller, error);
+      std::cerr << fLastError << std::endl;
+      return false;
+    }
+  }
   return true;
 }
 

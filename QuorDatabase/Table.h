@@ -170,6 +170,10 @@ private:
   // affected is not negative, on another number of rows affected.
   PGresultPtr Run(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
   bool RunChecked(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
+  // Sends the statements (each expecting COMMAND_OK) in libpq's pipeline
+  // mode, those of the first one's text through one prepared statement;
+  // false at the first failure, which aborts the rest.
+  bool RunPipelined(const std::vector<Statement>& statements, const std::string& caller);
   void KeepError(const std::string& caller, const std::string& why);
   size_t InsertBatchRows() const;
   bool InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr);

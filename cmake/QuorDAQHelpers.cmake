@@ -33,7 +33,8 @@ function(quor_install_headers)
     FILES_MATCHING PATTERN "*.h"
     PATTERN "test" EXCLUDE
     PATTERN "tables" EXCLUDE
-    PATTERN "internal" EXCLUDE)
+    PATTERN "internal" EXCLUDE
+    PATTERN "tools" EXCLUDE)
 endfunction()
 
 # quor_add_program(<name> SOURCES ... LINK ...): a command-line program installed into bin/.

@@ -161,5 +161,29 @@ quordaq::Status NamedConfigUtils::_copyConfig(bool subsystemLevel, const IDSpec&
   return status(COPY_SUCCEEDED, "Success");
 }
 
+namespace {
+
+NamedConfigUtils::OverrideLookup lookupIn(const SimpleParameterSet& values) {
+  return [&values](const std::string& column, std::string& value) { return values.get(column, value); };
+}
+
+}  // namespace
+
+quordaq::Status NamedConfigUtils::copyGlobalConfig(const IDSpec& sourceId, bool makeParentChildLink,
+                                                   const SimpleParameterSet& valuesToOverride,
+                                                   std::string baselineTimestamp, bool overrideIntermediateUpdate,
+                                                   int64_t& resultId, const std::string& globalNamesTableFile) {
+  return _copyConfig(false, sourceId, makeParentChildLink, lookupIn(valuesToOverride), baselineTimestamp,
+                     overrideIntermediateUpdate, resultId, globalNamesTableFile);
+}
+
+quordaq::Status NamedConfigUtils::copySubsystemConfig(const IDSpec& sourceId, bool makeParentChildLink,
+                                                      const SimpleParameterSet& valuesToOverride,
+                                                      std::string baselineTimestamp, bool overrideIntermediateUpdate,
+                                                      int64_t& resultId, const std::string& subsystemNamesTableFile) {
+  return _copyConfig(true, sourceId, makeParentChildLink, lookupIn(valuesToOverride), baselineTimestamp,
+                     overrideIntermediateUpdate, resultId, subsystemNamesTableFile);
+}
+
 }  // namespace daqconfig
 }  // namespace dbutils

@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "DaqKit/Status.h"
+#include "DbAccess/SimpleParameterSet.h"
 #include "DbAccess/DAQConfig/GlobalNameSpec.h"
 #include "DbAccess/DAQConfig/IDSpec.h"
 #include "DbAccess/DAQConfig/SubsystemNameSpec.h"
@@ -128,6 +129,14 @@ public:
                                      const OverrideLookup& valuesToOverride, std::string baselineTimestamp,
                                      bool overrideIntermediateUpdate, int64_t& resultId,
                                      const std::string& namesTableFile);
+  static quordaq::Status copyGlobalConfig(const IDSpec& sourceId, bool makeParentChildLink,
+                                          const SimpleParameterSet& valuesToOverride, std::string baselineTimestamp,
+                                          bool overrideIntermediateUpdate, int64_t& resultId,
+                                          const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static quordaq::Status copySubsystemConfig(
+      const IDSpec& sourceId, bool makeParentChildLink, const SimpleParameterSet& valuesToOverride,
+      std::string baselineTimestamp, bool overrideIntermediateUpdate, int64_t& resultId,
+      const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
 
   // ---- newest configurations and listings (NamedConfigListings.cpp)
   typedef boost::shared_ptr<GlobalNameSpec> GlobalNameSpecPtr;

@@ -158,6 +158,24 @@ TEST_F(SampleDb, BulkInsertInBatches) {
   EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 100"), "250");
 }
 
+// Many batches go out pipelined in rounds; a row refused in a late round
+// leaves none stored and the connection usable.
+TEST_F(SampleDb, PipelinedBulkInsertIsAllOrNothingAcrossRounds) {
+  for (int i = 0; i < 3001; ++i) addRow(*table, 8, "many" + std::to_string(i));
+  std::unique_ptr<Row> bad(table->NewRow());
+  bad->Set("subsyscfgid", 8L);  // name stays NULL: the server refuses it
+  table->AddRow(bad.get());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(table->BulkInsertInDB(5));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Table::BulkInsertInDB"), std::string::npos);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 8"), "0");
+  table->Clear();
+  for (int i = 0; i < 3001; ++i) addRow(*table, 8, "many" + std::to_string(i));
+  ASSERT_TRUE(table->BulkInsertInDB(5));  // 601 statements, the last one shorter
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 8"), "3001");
+  EXPECT_EQ(db->Query("SELECT count(DISTINCT name) FROM sample WHERE subsyscfgid = 8"), "3001");
+}
+
 TEST_F(SampleDb, EmptyBulkInsertSendsNothing) {
   table->SetVerbosity(1);
   testing::internal::CaptureStdout();
