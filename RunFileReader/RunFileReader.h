@@ -11,6 +11,7 @@
 namespace rawrecords {
 class RawRunHeader;
 class RawConfigurationBlock;
+class RawEvent;
 }  // namespace rawrecords
 
 namespace runfilereader {
@@ -89,6 +90,18 @@ class RunFileReader {
   int BuildEventIndex(int max_idx, bool force_rebuild);
   int GotoEvent(int event_no);
 
+  /// The positioning step, then on 1 in memory mode the record views the
+  /// event at the cursor; 0 and the record untouched unless the event's 8
+  /// header words and its whole size (at least 8 words) lie in the mapping.
+  /// Read mode only positions the file. First: `AdvanceToFirstEvent`, not
+  /// recorded; next, previous: recorded; `getEvent(event)`: `AdvanceToEvent`,
+  /// recorded; `getEvent(event, n)`: `GotoEvent(n)`.
+  int getFirstEvent(rawrecords::RawEvent& event);
+  int getNextEvent(rawrecords::RawEvent& event);
+  int getPreviousEvent(rawrecords::RawEvent& event);
+  int getEvent(rawrecords::RawEvent& event);
+  int getEvent(rawrecords::RawEvent& event, int event_no);
+
   void setDebug(bool on) { debug_flag = on; }
   void setMemoryMappedIO(bool on) { memmap_io_flag = on; }
   bool isMemoryMappedIO() const { return memmap_io_flag; }
@@ -150,6 +163,11 @@ class RunFileReader {
   /// ends before it. Returns the last advance's result (0 at the end).
   int walkEvents(int& count);
   int AdvanceToNextEventMem(off_t& offset, bool record);
+  /// Whether the event at byte offset `at` (header and whole size) lies in the mapping.
+  bool eventInMapping(off_t at) const;
+  /// A get form's end: on `result` 1 in memory mode, points `event` at the
+  /// cursor when the event lies in the mapping, else 0.
+  int pointAtEvent(int result, rawrecords::RawEvent& event);
   int AdvanceToNextEventRead(off_t& offset, bool record);
 
   bool fileopenned;

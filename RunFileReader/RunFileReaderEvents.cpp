@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "RawRecords/RawEvent.h"
 #include "RunFileReader/RunFileReader.h"
 #include "RunFileReader/RunFileReaderWords.h"
 
@@ -21,6 +22,12 @@ const off_t kHeaderBytes = 4 * kEventHeaderWords;
 std::unique_ptr<uint32_t[]>& headerBuffer() {
   static std::unique_ptr<uint32_t[]> buffer;
   return buffer;
+}
+
+/// The process-wide scratch event of the bounded get form, built on first use.
+rawrecords::RawEvent& scratchEvent() {
+  static rawrecords::RawEvent event(0x40000, 1);
+  return event;
 }
 
 }  // namespace
@@ -304,6 +311,51 @@ int RunFileReader::GotoEvent(int event_no) {
   }
   filepos = event_offset_list[event_no];
   return 1;
+}
+
+bool RunFileReader::eventInMapping(off_t at) const {
+  if (!inMapping(at, kEventHeaderWords)) return false;
+  const uint32_t size = wordAt(at + 4 * kEventSizeWord);
+  // Below one header the size is damage: no view is formed over it.
+  return size >= kEventHeaderWords && inMapping(at, size);
+}
+
+int RunFileReader::pointAtEvent(int result, rawrecords::RawEvent& event) {
+  if (result != 1 || !memoryMode()) return result;
+  if (!eventInMapping(mmfile_current)) return 0;
+  event.setBufferSource(mmfile_start + mmfile_current);
+  return 1;
+}
+
+int RunFileReader::getFirstEvent(rawrecords::RawEvent& event) {
+  off_t at;
+  return pointAtEvent(AdvanceToFirstEvent(at, false), event);
+}
+
+int RunFileReader::getNextEvent(rawrecords::RawEvent& event) {
+  off_t at;
+  return pointAtEvent(AdvanceToNextEvent(at, true), event);
+}
+
+int RunFileReader::getPreviousEvent(rawrecords::RawEvent& event) {
+  off_t at;
+  return pointAtEvent(AdvanceToPreviousEvent(at, true), event);
+}
+
+int RunFileReader::getEvent(rawrecords::RawEvent& event) {
+  off_t at;
+  const int result = AdvanceToEvent(at, true);
+  if (result != 1 || !memoryMode()) return result;
+  // Sizes are checked from the header words before any record, the scratch
+  // event included, views the event.
+  if (!eventInMapping(mmfile_current)) return 0;
+  scratchEvent().setBufferSource(mmfile_start + mmfile_current);
+  event.setBufferSource(mmfile_start + mmfile_current);
+  return 1;
+}
+
+int RunFileReader::getEvent(rawrecords::RawEvent& event, int event_no) {
+  return pointAtEvent(GotoEvent(event_no), event);
 }
 
 }  // namespace runfilereader
