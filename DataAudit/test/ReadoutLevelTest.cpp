@@ -146,6 +146,24 @@ TEST(ReadoutLevels, RefusedNanoSliceVersionEndsTheLevel) {
   EXPECT_FALSE(w.ok);
 }
 
+TEST(ReadoutLevels, ByteCountPastTheMicroBlockStopsTheNanoSliceWalk) {
+  const Words words = MicroBlockWords().words();
+  rawrecords::RawMicroBlock block(0, 64);
+  block.readData(words.data());
+  // The microslice now claims a third nanoslice its microblock does not hold.
+  static_cast<uint32_t*>(block.getBuffer())[1] += 12;
+  QualityCheck qc;
+  QualityCheckTestAccess access(qc);
+  access.expect(3, false, 0);
+  CoutCapture out;
+  bool ok = true;
+  EXPECT_TRUE(access.walkMicroBlock(&block, 2, 1, ok));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.lines(),
+            Lines({kMicroSlice, kNanoSlice, kNanoSlice,
+                   "QC ERROR: Datablock 2, Microblock 1, Nanoslice 2 cannot be reached"}));
+}
+
 TEST(ReadoutLevels, MissingMicroBlockCannotBeRead) {
   QualityCheck qc;
   QualityCheckTestAccess access(qc);
