@@ -1,5 +1,6 @@
 #include "QuorDatabase/SqlBuilder.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include <boost/algorithm/string/join.hpp>
@@ -18,6 +19,67 @@ std::string Statement::ValueOf(const Column& c) {
   std::string text;
   c.Get(text);
   return text;
+}
+
+bool SqlBuilder::IsName(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  for (char ch : name)
+    if (!(std::isalnum(static_cast<unsigned char>(ch)) && static_cast<unsigned char>(ch) < 0x80) && ch != '_')
+      return false;
+  return true;
+}
+
+const std::string& SqlBuilder::CheckedName(const std::string& name) {
+  if (!IsName(name)) throw std::invalid_argument("SqlBuilder: not a name: " + name);
+  return name;
+}
+
+Statement SqlBuilder::LockExclusive(const std::string& schema, const std::string& table) {
+  Statement st;
+  st.text = "LOCK TABLE " + CheckedName(schema) + "." + CheckedName(table) + " IN ACCESS EXCLUSIVE MODE";
+  return st;
+}
+
+Statement SqlBuilder::UpdateWhere(const std::string& schema, const std::string& table,
+                                  const std::vector<std::pair<std::string, std::string>>& assignments,
+                                  const std::string& keyColumn, const std::string& keyValue) {
+  Statement st;
+  std::vector<std::string> sets;
+  for (const auto& a : assignments) sets.push_back(CheckedName(a.first) + " = " + st.Bind(a.second));
+  st.text = "UPDATE " + CheckedName(schema) + "." + CheckedName(table) + " SET " +
+            boost::algorithm::join(sets, ", ") + " WHERE " + CheckedName(keyColumn) + " = " + st.Bind(keyValue);
+  return st;
+}
+
+Statement SqlBuilder::SelectNewest(const std::string& schema, const std::string& table,
+                                   const std::vector<std::string>& columns,
+                                   const std::vector<std::pair<std::string, std::string>>& equal,
+                                   const std::string& laterColumn, const std::string& laterThan,
+                                   const std::string& orderColumn, int limit) {
+  Statement st;
+  std::vector<std::string> names, conditions;
+  for (const std::string& c : columns) names.push_back(CheckedName(c));
+  for (const auto& e : equal) conditions.push_back(CheckedName(e.first) + " = " + st.Bind(e.second));
+  if (!laterColumn.empty()) conditions.push_back(CheckedName(laterColumn) + " > " + st.Bind(laterThan));
+  st.text = "SELECT " + boost::algorithm::join(names, ", ") + " FROM " + CheckedName(schema) + "." +
+            CheckedName(table);
+  if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
+  st.text += " ORDER BY " + CheckedName(orderColumn) + " DESC";
+  if (limit > 0) st.text += " LIMIT " + std::to_string(limit);
+  return st;
+}
+
+Statement SqlBuilder::InsertValues(const std::string& schema, const std::string& table,
+                                   const std::vector<std::pair<std::string, std::string>>& values) {
+  Statement st;
+  std::vector<std::string> names, placeholders;
+  for (const auto& v : values) {
+    names.push_back(CheckedName(v.first));
+    placeholders.push_back(st.Bind(v.second));
+  }
+  st.text = "INSERT INTO " + CheckedName(schema) + "." + CheckedName(table) + " (" +
+            boost::algorithm::join(names, ", ") + ") VALUES (" + boost::algorithm::join(placeholders, ", ") + ")";
+  return st;
 }
 
 bool SqlBuilder::IsTextType(const std::string& type) {

@@ -2,6 +2,7 @@
 #define QUORDATABASE_SQLBUILDER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuorDatabase/Column.h"
@@ -50,12 +51,37 @@ public:
                           const std::vector<std::string>& keyColumns,
                           const std::vector<std::string>& keyValues);
 
+  // LOCK TABLE schema.table IN ACCESS EXCLUSIVE MODE: the lock the named
+  // configurations' writers share.
+  static Statement LockExclusive(const std::string& schema, const std::string& table);
+  // UPDATE schema.table SET each column of `assignments` to its value WHERE
+  // keyColumn equals keyValue; all values bound, in the order given.
+  static Statement UpdateWhere(const std::string& schema, const std::string& table,
+                               const std::vector<std::pair<std::string, std::string>>& assignments,
+                               const std::string& keyColumn, const std::string& keyValue);
+
+  // SELECT columns FROM schema.table WHERE each `equal` column = its value
+  // (and laterColumn > laterThan when laterColumn is not empty), ORDER BY
+  // orderColumn DESC, at most limit rows when limit > 0.
+  static Statement SelectNewest(const std::string& schema, const std::string& table,
+                                const std::vector<std::string>& columns,
+                                const std::vector<std::pair<std::string, std::string>>& equal,
+                                const std::string& laterColumn, const std::string& laterThan,
+                                const std::string& orderColumn, int limit);
+  // INSERT INTO schema.table (columns) VALUES ($1, ...): one row of given texts.
+  static Statement InsertValues(const std::string& schema, const std::string& table,
+                                const std::vector<std::pair<std::string, std::string>>& values);
+
   static bool IsTextType(const std::string& type);
+  // [A-Za-z_][A-Za-z0-9_]*: the names the builders write. The builders that
+  // take names as texts throw std::invalid_argument for any other.
+  static bool IsName(const std::string& name);
 
 private:
   // Text ranges and ordering are byte-wise whatever the database's
   // collation; an equal pair of bounds is a plain equality.
   static std::string Expression(const Column& c);
+  static const std::string& CheckedName(const std::string& name);
 };
 
 }  // namespace database

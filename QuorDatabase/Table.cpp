@@ -358,6 +358,11 @@ bool Table::GetCurrSeqVal(const std::string& col, long& value) {
   return true;
 }
 
+Transaction Table::BeginTransaction() {
+  GetConnection();
+  return Transaction(fConnection.get());
+}
+
 std::string Table::QuoteLiteral(const std::string& text) {
   std::string out = "'";
   for (char c : text) {

@@ -13,6 +13,7 @@
 #include "QuorDatabase/Column.h"
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/Row.h"
+#include "QuorDatabase/Transaction.h"
 #include "QuorDatabase/dBTable.h"
 
 namespace quor {
@@ -147,6 +148,10 @@ public:
   bool ExecuteSQL(const std::string& sql, PGresult*& result);
   bool ExecuteSQL(const std::string& sql, const std::vector<std::string>& params, PGresult*& result);
   bool GetCurrSeqVal(const std::string& col, long& value);
+  // A transaction on this table's connection (made on demand), for a caller
+  // whose statements and writes must end together: `Transaction tx =
+  // table.BeginTransaction();` then `tx.commit()`; not ok without a connection.
+  Transaction BeginTransaction();
   static std::string QuoteLiteral(const std::string& text);
 
   // ---- table files; the flag prints a summary line when true

@@ -23,9 +23,11 @@ function(quor_add_library name)
 endfunction()
 
 # Installs the *.h files below the calling directory (tests and table definitions
-# excluded) into include/<Dir>/.
+# excluded) into include/<Dir>/, <Dir> being the directory's path in the
+# repository (DbAccess/DAQConfig for a nested one), so installed includes read
+# as in the repository.
 function(quor_install_headers)
-  get_filename_component(dir "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
     FILES_MATCHING PATTERN "*.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DaqKit/CacheManager.h"
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/test/TempDir.h"
 #include "QuorDatabase/test/TestDefinitions.h"
@@ -30,7 +31,9 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-PGconnPtr connect(const std::string& database) {
+}  // namespace
+
+PGconnPtr Connect(const std::string& database) {
   if (env("QUORDBHOST").empty()) throw std::runtime_error(std::string("QUORDBHOST is not set: ") + kNoServer);
   const std::string host = env("QUORDBHOST"), port = env("QUORDBPORT"), user = env("QUORDBUSER");
   const char* keys[] = {"host", "port", "user", "dbname", nullptr};
@@ -41,6 +44,8 @@ PGconnPtr connect(const std::string& database) {
                              (conn ? PQerrorMessage(conn.get()) : "") + kNoServer);
   return conn;
 }
+
+namespace {
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path);
@@ -53,8 +58,10 @@ std::string readAll(const std::string& path) {
 
 const char* TablemakePath() { return QUOR_TABLEMAKE; }
 
+std::string SourcePath(const std::string& relative) { return std::string(QUOR_SOURCE_DIR) + "/" + relative; }
+
 std::string QueryIn(const std::string& database, const std::string& sql) {
-  PGconnPtr conn = connect(database);
+  PGconnPtr conn = Connect(database);
   PGresultPtr result(PQexec(conn.get(), sql.c_str()));
   const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -65,9 +72,11 @@ std::string QueryIn(const std::string& database, const std::string& sql) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, const char*>>& envChanges) {
+                         const std::vector<std::pair<std::string, const char*>>& envChanges,
+                         const std::string& input) {
   TempDir dir;
   const std::string outPath = dir.path() + "/out", errPath = dir.path() + "/err";
+  const std::string inPath = input.empty() ? std::string("/dev/null") : dir.write("in", input);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -77,7 +86,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args,
       if (e.second) setenv(e.first.c_str(), e.second, 1);
       else unsetenv(e.first.c_str());
     }
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(inPath.c_str(), O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
@@ -108,14 +117,59 @@ TestDatabase::~TestDatabase() {
 std::string TestDatabase::Query(const std::string& sql) const { return QueryIn(fName, sql); }
 
 void TestDatabase::MakeTable(const std::string& definition) const {
-  ProgramResult r = RunProgram({TablemakePath(), "-d", "Kovra", "-n", fName, "-f", TestDefinition(definition)});
+  const std::string path = definition.compare(0, 1, "/") == 0 ? definition : TestDefinition(definition);
+  ProgramResult r = RunProgram({TablemakePath(), "-d", "Kovra", "-n", fName, "-f", path});
   if (r.status != 0) throw std::runtime_error("tablemake " + definition + " failed: " + r.err);
+}
+
+void TestDatabase::MakeShippedTable(const std::string& relative) const {
+  ProgramResult r = RunProgram({TablemakePath(), "-d", "Kovra", "-n", fName, "-f", SourcePath(relative)});
+  if (r.status != 0) throw std::runtime_error("tablemake " + relative + " failed: " + r.err);
+}
+
+void TestDatabase::Seed(const std::string& table, const std::vector<std::string>& columns,
+                        const std::vector<std::vector<std::string>>& rows) const {
+  std::string sql = "INSERT INTO " + table + " (";
+  for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+  sql += ") VALUES ";
+  for (size_t r = 0; r < rows.size(); ++r) {
+    sql += r ? ", (" : "(";
+    for (size_t i = 0; i < rows[r].size(); ++i)
+      sql += (i ? ", " : "") + (rows[r][i] == "NULL" ? rows[r][i] : quor::database::Table::QuoteLiteral(rows[r][i]));
+    sql += ")";
+  }
+  Query(sql);
+  Query("SELECT setval(pg_get_serial_sequence(" + quor::database::Table::QuoteLiteral(table) + ", 'id'), (SELECT max(id) FROM " + table + "))");
 }
 
 std::unique_ptr<quor::database::Table> TestDatabase::Open(const std::string& definition) const {
   auto table = std::make_unique<quor::database::Table>(TestDefinition(definition));
   table->SetDBName(fName);
   return table;
+}
+
+ScopedDbEnvironment::ScopedDbEnvironment(const std::string& database, const char* environment,
+                                         const char* dbUser, const char* user) {
+  Set("QUORDBNAME", database.c_str());
+  Set("QUORDAQ_ENVIRONMENT", environment);
+  Set("CFGMGR_DB_USER", dbUser);
+  Set("USER", user);
+  quordaq::CacheManager::getInstance().flushCaches();
+}
+
+ScopedDbEnvironment::~ScopedDbEnvironment() {
+  for (auto it = fSaved.rbegin(); it != fSaved.rend(); ++it) {
+    if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+    else unsetenv(it->first.c_str());
+  }
+  quordaq::CacheManager::getInstance().flushCaches();
+}
+
+void ScopedDbEnvironment::Set(const char* name, const char* value) {
+  const char* old = std::getenv(name);
+  fSaved.emplace_back(name, old ? std::make_unique<std::string>(old) : nullptr);
+  if (value) setenv(name, value, 1);
+  else unsetenv(name);
 }
 
 }  // namespace quortest
