@@ -35,7 +35,7 @@ install/bin/revisiontest
 echo "== readout topology: one channel of the far, near and Kovra maps to its DAQ word and back"
 install/bin/topology_lookup
 
-echo "== ring: a writer process passes simulated millislices to a reader process through a shared-memory ring"
+echo "== ring: a writer process passes milliblocks of simulated millislices through a shared-memory ring; the milliblock reader checks each one"
 MRING_KEY=0xA001000F scripts/with-ipc-namespace install/bin/ring_roundtrip
 
 echo "== an application outside the repository, built with find_package(QuorDAQ)"

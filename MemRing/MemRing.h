@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 /// Buffer counter; buffer of counter c is c mod bufs_num.
 typedef uint32_t MemRingCnt;
@@ -99,6 +100,13 @@ static_assert(offsetof(MemRing_Rdr, total_missed) == 8, "total_missed at 8");
 static_assert(offsetof(MemRing_Rdr, offset) == 16, "offset at 16");
 static_assert(offsetof(MemRing_Rdr, reserved2) == 24, "reserved2 at 24");
 
+class MemRing;
+
+/// Appends the dump of the ring (header, first words of every buffer, reader
+/// groups) to `out` as one text. An unattached ring is attached first; when
+/// that fails nothing is appended.
+std::ostream& operator<<(std::ostream& out, MemRing& ring);
+
 class MemRing {
  public:
   static const bool semKeepAfterDataAvail = true;
@@ -167,6 +175,8 @@ class MemRing {
   int write_grp_prv(const void*, size_t, int, bool, mring_gid_t) { return 0; }
 
  private:
+  friend std::ostream& operator<<(std::ostream& out, MemRing& ring);
+
   /// Key and geometry from the environment, kept for every offset and counter.
   void loadGeometry();
   int createRing(int shmid, mode_t mode);

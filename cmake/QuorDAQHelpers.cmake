@@ -67,4 +67,13 @@ function(quor_add_test name)
     set(props PROPERTIES ${props})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
+  if(ARG_OWN_MAIN)
+    # A library may carry a main of its own (libMemRing); the executable's main
+    # must still be the one that runs: its test list has to come out.
+    add_test(NAME ${name}.OwnMainGuard
+      COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-ipc-namespace" $<TARGET_FILE:${name}> --gtest_list_tests)
+    set_tests_properties(${name}.OwnMainGuard PROPERTIES
+      PASS_REGULAR_EXPRESSION "[A-Za-z0-9_/]+\\.\n  [A-Za-z0-9_/]+"
+      ENVIRONMENT "MRING_KEY=0x0F000000")
+  endif()
 endfunction()

@@ -2,15 +2,12 @@
 
 #include "RawRecords/RawMicroSlice.h"
 
-namespace {
-const uint32_t kMicroSlices = 4;
-}  // namespace
-
-void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart) {
+void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart,
+                              uint32_t microSlices) {
   milli.setGlobalDCMID(0x2A05);
   milli.setPartition(1);
   milli.setTimeStart(timeStart);
-  for (uint32_t i = 0; i < kMicroSlices; ++i) {
+  for (uint32_t i = 0; i < microSlices; ++i) {
     rawrecords::RawMicroSlice micro(rawrecords::rawmicro::DEFAULT_MICROSLICE_SIZE, false, 1);
     micro.setHitProbability(0.02f);
     micro.generate(0);

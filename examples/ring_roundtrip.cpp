@@ -1,5 +1,6 @@
-// A writer process passes simulated millislices through a shared-memory ring
-// to a reader process (this one), which checks every one it receives.
+// A writer process passes milliblocks of simulated millislices through a
+// shared-memory ring to a reader process (this one), which reads them with
+// the milliblock reader and checks every millislice it receives.
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -9,13 +10,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <vector>
 
 #include "MemRing/MemRing.h"
+#include "MilliRing/MilliRing.h"
 #include "RawRecords/RawMilliSlice.h"
-#include "RawRecords/RawMilliSliceHeader.h"
+#include "examples/SimulatedMilliBlock.h"
 #include "examples/SimulatedMilliSlice.h"
 
 namespace {
@@ -32,8 +33,13 @@ const char kNoGroup[] = "ring_roundtrip: the ring of MRING_KEY needs a reader gr
 const char kAttachFailed[] = "ring_roundtrip: the ring cannot be attached";
 const char kWriterFailed[] = "ring_roundtrip: the writer process failed";
 
-const uint32_t kMilliSlices = 200;
-const int kReadTimeoutMs = 2000;
+// Each milliblock holds the millislices of one DCM for consecutive time
+// windows; the DCMs take turns.
+const uint32_t kMilliBlocks = 60;
+const uint32_t kDCMs = 3;
+const uint32_t kSlicesPerBlock = 4;
+const uint32_t kWindow = 1000;
+const unsigned kReadTimeoutUs = 2000000;
 const mring_gid_t kGroup = 0;
 
 // Removes the ring's segment and semaphore set by key on every way out.
@@ -47,62 +53,65 @@ struct RingRemover {
   }
 };
 
-// The writer: one millislice per buffer, after its sequence number, never
-// more than bufs_num - 1 buffers ahead of the group so that nothing is lost.
-int writeMilliSlices(uint32_t aheadLimit) {
+// Milliblock `seq`: the millislices of DCM (seq - 1) mod kDCMs for its windows.
+std::vector<uint8_t> milliBlock(uint32_t seq) {
+  const uint32_t dcm = (seq - 1) % kDCMs;
+  const uint32_t firstWindow = ((seq - 1) / kDCMs) * kSlicesPerBlock;
+  std::vector<rawrecords::RawMilliSlice> slices;
+  slices.reserve(kSlicesPerBlock);
+  for (uint32_t w = 0; w < kSlicesPerBlock; ++w) {
+    rawrecords::RawMilliSlice milli(65536, 0);
+    milli.setMilliSliceSEQ(firstWindow + w);
+    buildSimulatedMilliSlice(milli, kWindow * (firstWindow + w) + dcm);
+    slices.push_back(milli);
+  }
+  const uint64_t start = uint64_t{kWindow} * firstWindow;
+  return packMilliBlock(seq, start, start + kWindow * kSlicesPerBlock, 0, slices);
+}
+
+// The writer: one milliblock per buffer, never more than bufs_num - 1 buffers
+// ahead of the group so that nothing is lost.
+int writeMilliBlocks(uint32_t aheadLimit) {
   ::alarm(120);
   MemRing ring(1, kGroup);
   if (ring.attach() != 0) return kExitRing;
-  for (uint32_t seq = 1; seq <= kMilliSlices; ++seq) {
-    rawrecords::RawMilliSlice milli(65536, 0);
-    buildSimulatedMilliSlice(milli, 1000 * seq);
+  for (uint32_t seq = 1; seq <= kMilliBlocks; ++seq) {
+    const std::vector<uint8_t> block = milliBlock(seq);
     for (;;) {
       unsigned missed = 0, ahead = 0;
       if (ring.get_grp_missed(missed, ahead, kGroup) != 0) return kExitRing;
       if (ahead - missed < aheadLimit) break;
       ::usleep(1000);
     }
-    const size_t bytes = 4 * static_cast<size_t>(milli.sizeofdata());
-    if (ring.write(&seq, sizeof seq, true, -1L) != static_cast<long>(sizeof seq) ||
-        ring.write(milli.getBuffer(), bytes, false, -1L) != static_cast<long>(bytes))
-      return kExitRing;
+    if (ring.write(block.data(), block.size()) != static_cast<long>(block.size())) return kExitRing;
   }
   return kExitOk;
 }
 
 struct Tally {
-  uint32_t received = 0;
-  uint32_t lost = 0;
+  uint32_t blocks = 0;
+  uint32_t slices = 0;
   uint32_t bad = 0;
   uint32_t lastSeq = 0;
 };
 
-// Takes the millislice out of one buffer: sequence number, marker and size
-// checked against the bytes received, then its checksum.
-void checkBuffer(const uint8_t* data, size_t bytes, Tally& tally) {
-  uint32_t seq = 0;
-  const size_t header = 4 * rawrecords::rawmillihdr::MILLISLICE_HEADER_SIZE;
-  if (bytes < sizeof seq + header) {
+// A milliblock is good when it comes after the last one, holds all its
+// millislices in window order and every checksum is right.
+void checkBlock(const rawrecords::RawMilliBlock& block, Tally& tally) {
+  bool good = block.getSeqNum() > tally.lastSeq && !block.buffer_overflow() &&
+              block.slices.size() == kSlicesPerBlock;
+  for (size_t i = 0; good && i < block.slices.size(); ++i) {
+    const rawrecords::RawMilliSlice& milli = block.slices[i];
+    good = milli.calculateCheckSum(0) == 0 && milli.isCRCCalculationUsed() &&
+           milli.getMilliSliceSEQ() == block.slices[0].getMilliSliceSEQ() + i;
+  }
+  if (block.getSeqNum() > tally.lastSeq) tally.lastSeq = block.getSeqNum();
+  if (good) {
+    ++tally.blocks;
+    tally.slices += static_cast<uint32_t>(block.slices.size());
+  } else {
     ++tally.bad;
-    return;
   }
-  std::memcpy(&seq, data, sizeof seq);
-  std::vector<uint32_t> words((bytes - sizeof seq + 3) / 4);
-  std::memcpy(words.data(), data + sizeof seq, bytes - sizeof seq);
-  const rawrecords::RawMilliSliceHeader view(words.data());
-  const uint32_t size = view.getSliceSize();
-  const bool fits = view.getMarker() == rawrecords::rawmillihdr::MILLISLICE_MARKER &&
-                    size >= rawrecords::rawmillihdr::MILLISLICE_HEADER_SIZE &&
-                    4 * static_cast<size_t>(size) <= bytes - sizeof seq;
-  bool good = fits && seq > tally.lastSeq;
-  if (fits) {
-    rawrecords::RawMilliSlice milli(size, 0);
-    milli.readData(words.data());
-    good = good && milli.calculateCheckSum(0) == 0;
-  }
-  if (seq > tally.lastSeq) tally.lastSeq = seq;
-  if (good) ++tally.received;
-  else ++tally.bad;
 }
 
 int roundTrip(unsigned key, uint32_t bufs) {
@@ -118,36 +127,37 @@ int roundTrip(unsigned key, uint32_t bufs) {
     std::cerr << kWriterFailed << "\n";
     return kExitRing;
   }
-  if (writer == 0) ::_exit(writeMilliSlices(bufs - 1));
+  if (writer == 0) ::_exit(writeMilliBlocks(bufs - 1));
 
   const size_t bufferBytes = reader.getMemRing()->buf_sz_bytes;
-  std::vector<uint8_t> buffer(bufferBytes);
+  MilliRing milliReader;
+  rawrecords::RawMilliBlock block;
   Tally tally;
   bool writerDone = false;
   int writerStatus = 0;
-  while (tally.received + tally.lost + tally.bad < kMilliSlices) {
-    MemRing_Info info;
-    const long n = reader.read_grp(buffer.data(), buffer.size(), info, kReadTimeoutMs, false, kGroup);
-    tally.lost += info.ovrwt;
-    if (n >= 0) {
-      checkBuffer(buffer.data(), static_cast<size_t>(n), tally);
-    } else if (n == -11) {
+  while (tally.blocks + tally.bad + milliReader.missed() < kMilliBlocks) {
+    if (milliReader.getMilliBlock(kReadTimeoutUs, block)) {
+      checkBlock(block, tally);
+    } else if (block.timeout_failure() && !block.overwrite_failure()) {
       if (writerDone) break;
       writerDone = ::waitpid(writer, &writerStatus, WNOHANG) == writer;
-    } else if (n != -4) {
-      break;
+    } else if (!block.overwrite_failure()) {
+      ++tally.bad;  // a milliblock without millislices
     }
   }
   if (!writerDone) ::waitpid(writer, &writerStatus, 0);
 
   std::cout << "ring of " << bufs << " buffers of " << bufferBytes / 1048576 << " MiB: sent "
-            << kMilliSlices << ", received " << tally.received << ", lost " << tally.lost << ", bad "
-            << tally.bad << " millislices\n";
+            << kMilliBlocks << " milliblocks of " << kSlicesPerBlock << " millislices from "
+            << kDCMs << " DCMs, received " << tally.blocks << " (" << tally.slices
+            << " millislices, checksums good), lost " << milliReader.missed() << ", bad "
+            << tally.bad << "\n";
   if (!WIFEXITED(writerStatus) || WEXITSTATUS(writerStatus) != 0) {
     std::cerr << kWriterFailed << "\n";
     return kExitRing;
   }
-  return tally.bad == 0 && tally.received + tally.lost == kMilliSlices ? kExitOk : kExitCorrupt;
+  return tally.bad == 0 && tally.blocks + milliReader.missed() == kMilliBlocks ? kExitOk
+                                                                             : kExitCorrupt;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void enterPrivateNamespace() {
                          writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
   }
   if (!privateNamespace())
-    std::fprintf(stderr, "MemRingTest: no private IPC namespace (%s); cases use keys of their own\n",
+    std::fprintf(stderr, "ring tests: no private IPC namespace (%s); cases use keys of their own\n",
                  std::strerror(errno));
 }
 
