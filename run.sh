@@ -29,6 +29,9 @@ install/bin/timingmarker_roundtrip "$work/timing_marker.dat"
 echo "== millislice: simulated microslices, closed with index and checksum, written, read back incrementally"
 install/bin/millislice_roundtrip "$work/millislice.dat"
 
+echo "== data blocks: simulated microblocks and a summary block, closed with checksums, streamed through one reader"
+install/bin/datablock_stream "$work/datablocks.dat"
+
 echo "== revision tag: the version numbers of a fixed revision keyword"
 install/bin/revisiontest
 

@@ -14,12 +14,12 @@ readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted,
   for (;;) {
     const std::size_t request = wanted > done ? wanted - done : 0;
     const ssize_t got = ::read(fd, bytes + done, request);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR && mode != ReadMode::OneReadInterruptible) continue;
     if (last_read) *last_read = got;
     if (got <= 0) return rds_error;
     done += static_cast<std::size_t>(got);
     if (done >= wanted) return rds_complete;
-    if (mode == ReadMode::OneRead) return rds_incomplete;
+    if (mode != ReadMode::UntilComplete) return rds_incomplete;
   }
 }
 

@@ -11,14 +11,15 @@ namespace rawrecords {
 
 /// How far one call of readIncrementally goes.
 enum class ReadMode {
-  OneRead,         ///< one read() per call; the caller calls again for the rest
-  UntilComplete    ///< loop over short reads until the record is complete
+  OneRead,              ///< one read() per call; the caller calls again for the rest
+  OneReadInterruptible, ///< as OneRead, and a read a signal interrupted fails like any other
+  UntilComplete         ///< loop over short reads until the record is complete
 };
 
 /// The one descriptor-read step that every record read from a descriptor or
 /// socket uses. `done` counts the bytes of the record already at `destination`
 /// (kept by the caller between calls); reads go to destination + done, asking
-/// for wanted - done bytes. A read that fails (-1, EINTR retried) or returns 0
+/// for wanted - done bytes. A read that fails (-1; EINTR retried but in OneReadInterruptible mode) or returns 0
 /// (end of stream, also for a request of 0 bytes) gives rds_error; reaching
 /// `wanted` gives rds_complete; a short read in OneRead mode gives rds_incomplete.
 /// When `last_read` is given it receives what the last read() returned (-1 or

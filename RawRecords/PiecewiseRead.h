@@ -35,9 +35,16 @@ class PiecewiseRead {
     ssize_t result;         ///< what read() returned
   };
 
+  /// What a read() that a signal interrupted gives.
+  enum class Interrupted {
+    Retried,    ///< read() is called again
+    HandedBack  ///< the piece fails with result -1, as every failed read()
+  };
+
   /// `taken` is the record's own count; this object only works on it.
-  PiecewiseRead(std::size_t& taken, std::size_t header_bytes)
-      : _taken(taken), _header_bytes(header_bytes) {}
+  PiecewiseRead(std::size_t& taken, std::size_t header_bytes,
+                Interrupted interrupted = Interrupted::Retried)
+      : _taken(taken), _header_bytes(header_bytes), _interrupted(interrupted) {}
 
   bool headerPending() const { return _taken < _header_bytes; }
   std::size_t taken() const { return _taken; }
@@ -54,6 +61,7 @@ class PiecewiseRead {
  private:
   std::size_t& _taken;
   const std::size_t _header_bytes;
+  const Interrupted _interrupted;
 };
 
 }  // namespace rawrecords

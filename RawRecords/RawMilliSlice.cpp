@@ -281,7 +281,8 @@ readDataStatus RawMilliSlice::readData(int fd) {
     std::printf("external buffer\n");
     return RawDAQData::readData(fd);
   }
-  PiecewiseRead piece(_fd_read_bytes, kHeaderBytes);
+  // Every failed read() is an error, an interrupted one included.
+  PiecewiseRead piece(_fd_read_bytes, kHeaderBytes, PiecewiseRead::Interrupted::HandedBack);
   std::size_t end = kHeaderBytes;
   if (piece.headerPending()) {
     if (piece.taken() == 0) forgetContents();  // a new millislice begins

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "InterruptedRead.h"
 #include "PipeFixture.h"
 #include "RawRecords/QuorCheckSum.h"
 #include "RawRecords/RawMilliSlice.h"
@@ -623,6 +624,12 @@ TEST(MilliSliceRead, RefusedSizeKeepsEveryOperationInsideTheOwnBuffer) {
   std::vector<uint32_t> copied(9, 0xFFFFFFFF);
   EXPECT_EQ(ms.writeData(static_cast<void*>(copied.data())), static_cast<void*>(copied.data() + 9));
   EXPECT_EQ(copied, header);
+}
+
+TEST(MilliSliceRead, InterruptedReadIsAnError) {
+  RawMilliSlice ms(9, 0);
+  std::string err;
+  EXPECT_EQ(interruptedRead([&](int fd) { return ms.readData(fd); }, err), rds_error);
 }
 
 TEST(MilliSliceRead, NegativeDescriptorAndViews) {
