@@ -4,6 +4,7 @@
 
 #include "RawRecords/DataFormatException.h"
 #include "RawRecords/RawConfigurationBlock.h"
+#include "RawRecords/RawDataBlock.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMicroSlice.h"
 #include "RawRecords/RawNanoSlice.h"
@@ -13,6 +14,7 @@
 
 using rawrecords::DataFormatException;
 using rawrecords::RawConfigurationBlock;
+using rawrecords::RawDataBlock;
 using rawrecords::RawMicroBlock;
 using rawrecords::RawMicroSlice;
 using rawrecords::RawNanoSlice;
@@ -189,6 +191,52 @@ bool QualityCheck::checkTriggerBlock(const RawTrigger* trigger) {
     ok = false;
   }
   return ok;
+}
+
+// ---- data blocks ------------------------------------------------------------
+
+bool QualityCheck::checkDataBlock(const RawDataBlock* datablock, uint32_t index) {
+  std::cout << "Check data block" << std::endl;
+  const RawDataBlock& block = need(datablock);
+  bool ok = true;
+  if (block.getVersion() == 0) {
+    std::cout << kError << "Datablock " << index << " version number is zero (0)" << std::endl;
+    ok = false;
+  }
+  const uint64_t trigger = block.getTrigNum();
+  if (trigger != fTrigger) {
+    std::cout << kError << "Datablock " << index << " trigger number wrong:" << fTrigger << " vs "
+              << trigger << std::endl;
+    ok = false;
+  }
+  if (block.getMonteCarloFlag() != fSim) {
+    std::cout << kError << "Datablock " << index << " SIM flag wrong" << std::endl;
+    ok = false;
+  }
+  if (block.getMarker() != rawrecords::datablockheader::DataBlock_Marker) {
+    std::cout << kError << "Datablock " << index << " 0xDABC marker wrong" << std::endl;
+    ok = false;
+  }
+  if (block.isCRCCalculationUsed() && block.calculateCheckSum(0) != 0) {
+    std::cout << kError << "Datablock " << index << " CRC checksum wrong" << std::endl;
+    ok = false;
+  }
+  return ok;
+}
+
+bool QualityCheck::walkDataBlock(const RawDataBlock* block, uint32_t index, bool& ok) {
+  return readLevel(ok, {Place::kDataBlock, index, 0, 0}, [&] {
+    bool level = checkDataBlock(block, index);
+    const uint32_t count = block->getNumMicroBlocks();
+    for (uint32_t j = 0; j < count; ++j) {
+      if (!block->setFloatingMicroBlock(j)) {
+        level = reportUnreached({Place::kMicroBlock, index, j, 0});
+        break;
+      }
+      if (!walkMicroBlock(block->getFloatingMicroBlock(), index, j, level)) break;
+    }
+    return level;
+  });
 }
 
 // ---- microblocks, microslices, nanoslices ----------------------------------------

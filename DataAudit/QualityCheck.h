@@ -6,6 +6,7 @@
 
 namespace rawrecords {
 class RawConfigurationBlock;
+class RawDataBlock;
 class RawMicroBlock;
 class RawMicroSlice;
 class RawNanoSlice;
@@ -44,6 +45,7 @@ class QualityCheck {
 
   // Level checks: each prints its heading and its faults.
   bool checkTriggerBlock(const rawrecords::RawTrigger* trigger);
+  bool checkDataBlock(const rawrecords::RawDataBlock* block, uint32_t index);
   bool checkMicroSlice(const rawrecords::RawMicroSlice* microslice, uint32_t block,
                        uint32_t microblock);
   bool checkNanoSlice(const rawrecords::RawNanoSlice* nanoslice);
@@ -51,6 +53,9 @@ class QualityCheck {
                           const rawrecords::RawRunHeader* tail);
   bool checkConfigBlock(const rawrecords::RawConfigurationBlock* block);
 
+  /// Data block `index` and its microblocks; a fault clears `ok`. False when
+  /// the block cannot be read, which ends the walk of its event.
+  bool walkDataBlock(const rawrecords::RawDataBlock* block, uint32_t index, bool& ok);
   /// Microblock `index` of data block `block`: its partition, its microslice
   /// and that microslice's nanoslices; a fault clears `ok`. False when the
   /// microblock cannot be read, which ends the walk of its data block.

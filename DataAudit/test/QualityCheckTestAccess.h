@@ -30,6 +30,9 @@ class QualityCheckTestAccess {
   uint64_t eventCounter() const { return qc_.fEventCounter; }
 
   bool checkTriggerBlock(const rawrecords::RawTrigger* t) { return qc_.checkTriggerBlock(t); }
+  bool walkDataBlock(const rawrecords::RawDataBlock* b, uint32_t i, bool& ok) {
+    return qc_.walkDataBlock(b, i, ok);
+  }
   bool walkMicroBlock(const rawrecords::RawMicroBlock* b, uint32_t i, uint32_t j, bool& ok) {
     return qc_.walkMicroBlock(b, i, j, ok);
   }
