@@ -32,6 +32,9 @@ install/bin/millislice_roundtrip "$work/millislice.dat"
 echo "== data blocks: simulated microblocks and a summary block, closed with checksums, streamed through one reader"
 install/bin/datablock_stream "$work/datablocks.dat"
 
+echo "== events: simulated DCMs, millislices, data blocks and events written as a raw event file, read back, walked and checked"
+install/bin/event_roundtrip "$work/events.dat"
+
 echo "== run file: a simulated raw run file written, read back through the run-file reader in memory and read mode"
 install/bin/runfile_roundtrip "$work/run.raw"
 
