@@ -5,6 +5,8 @@
 #include "RawRecords/DataFormatException.h"
 #include "RawRecords/RawConfigurationBlock.h"
 #include "RawRecords/RawDataBlock.h"
+#include "RawRecords/RawEventHeader.h"
+#include "RawRecords/RawEventTail.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMicroSlice.h"
 #include "RawRecords/RawNanoSlice.h"
@@ -15,6 +17,9 @@
 using rawrecords::DataFormatException;
 using rawrecords::RawConfigurationBlock;
 using rawrecords::RawDataBlock;
+using rawrecords::RawEvent;
+using rawrecords::RawEventHeader;
+using rawrecords::RawEventTail;
 using rawrecords::RawMicroBlock;
 using rawrecords::RawMicroSlice;
 using rawrecords::RawNanoSlice;
@@ -28,6 +33,9 @@ namespace {
 const char kError[] = "QC ERROR: ";
 // A microslice header counts its nanoslice bytes after the two timing-marker words.
 const uint32_t kEmptyMicroSliceBytes = 8;
+// Words of the checker's own event record, and its version.
+const uint32_t kEventWords = 0x40000;
+const rawrecords::version_t kEventVersion = 1;
 // FEB status values of simulated hits start here.
 const uint32_t kSimulatedFEBStatus = 64;
 
@@ -126,7 +134,8 @@ bool checkNonZero(uint64_t value, const char* what) {
 }  // namespace
 
 QualityCheck::QualityCheck()
-    : fRunNum(0),
+    : fEvent(kEventWords, kEventVersion),
+      fRunNum(0),
       fSubrunNum(0),
       fEventNum(0),
       fTrigger(0),
@@ -169,6 +178,134 @@ bool QualityCheck::readLevel(bool& ok, const Place& place, Check check) {
 bool QualityCheck::reportUnreached(const Place& place) {
   std::cout << kError << place.text() << " cannot be reached" << std::endl;
   return false;
+}
+
+// ---- the event --------------------------------------------------------------
+
+bool QualityCheck::checkEvent(RawEvent& event) {
+  // The checksum is tested on the checker's own copy; every other value is
+  // read from the argument.
+  fEvent = event;
+  std::cout << "\nChecking the event" << std::endl;
+  bool ok = true;
+  readLevel(ok, {Place::kEventHeaderTail, 0, 0, 0}, [&] { return checkEventCheckSum(fEvent); });
+  return walkEvent(event, ok);
+}
+
+bool QualityCheck::checkEvent(RawEvent* event) {
+  std::cout << "Checking the event" << std::endl;
+  bool ok = true;
+  const Place place = {Place::kEventHeaderTail, 0, 0, 0};
+  if (!readLevel(ok, place, [&] { return checkEventCheckSum(need(event)); })) return false;
+  return walkEvent(*event, ok);
+}
+
+bool QualityCheck::checkEventCheckSum(const RawEvent& event) {
+  if (!event.isCRCCalculationUsed() || event.calculateCheckSum(0) == 0) return true;
+  std::cout << kError << "Event CRC checksum wrong" << std::endl;
+  return false;
+}
+
+void QualityCheck::takeExpectations(const RawEvent& event, bool& ok) {
+  // A value that cannot be read leaves its default; the level that holds it
+  // reports it as unreadable.
+  fTrigger = 0;
+  try {
+    const RawTrigger* trigger = event.getTrigger();
+    if (trigger && trigger->getTriggerHeader())
+      fTrigger = trigger->getTriggerHeader()->getTriggerNumber();
+  } catch (const DataFormatException&) {
+  }
+  try {
+    fEventNum = event.getEventNumber();
+    if (!fCheckRun) {
+      fPartition = event.getPartition();
+      fSim = event.getMonteCarloFlag();
+    } else if (fEventNum != fEventCounter) {
+      std::cout << kError << "Event number did not increment correctly" << std::endl;
+      ok = false;
+    }
+  } catch (const DataFormatException&) {
+  }
+}
+
+bool QualityCheck::walkEvent(RawEvent& event, bool& ok) {
+  takeExpectations(event, ok);
+  readLevel(ok, {Place::kTrigger, 0, 0, 0}, [&] { return checkTriggerBlock(event.getTrigger()); });
+  uint32_t blocks = 0;
+  const bool headerRead = readLevel(ok, {Place::kEventHeaderTail, 0, 0, 0}, [&] {
+    const bool level = checkEventHeaderTail(event.getHeader(), event.getTail());
+    blocks = event.getDataBlockNumber();
+    return level;
+  });
+  if (!headerRead) return false;
+  for (uint32_t i = 0; i < blocks; ++i) {
+    const Place place = {Place::kDataBlock, i, 0, 0};
+    bool reached = false;
+    const bool readable = readLevel(ok, place, [&] {
+      reached = event.setFloatingDataBlock(i);
+      return reached || reportUnreached(place);
+    });
+    if (!readable || !reached) break;
+    if (!walkDataBlock(event.getFloatingDataBlock(), i, ok)) break;
+  }
+  return ok;
+}
+
+// ---- event header and tail -------------------------------------------------
+
+bool QualityCheck::checkEventHeaderTail(const RawEventHeader* eventheader,
+                                        const RawEventTail* eventtail) {
+  std::cout << "Checking event header/tail:" << std::endl;
+  const RawEventHeader& header = need(eventheader);
+  namespace hdr = rawrecords::raweventhdr;
+  namespace tl = rawrecords::raweventtail;
+  const MarkerTest headerMarkers[] = {
+      {header.getMarkerLeft(), hdr::Marker_value[0], "Event header 0xB3C7 left marker wrong"},
+      {header.getMarkerRight(), hdr::Marker_value[1], "Event header 0xB3C7 right marker wrong"},
+  };
+  bool ok = checkMarkers(headerMarkers, 2);
+  if (eventtail) {
+    const MarkerTest tailMarkers[] = {
+        {eventtail->getMarker(), tl::Marker_value[0], "Event tail 0xEEEE marker wrong"},
+        {eventtail->getMarkerLeft(), tl::Marker_value[1], "Event tail 0x3C7B left marker wrong"},
+        {eventtail->getMarkerRight(), tl::Marker_value[2], "Event tail 0x3C7B right marker wrong"},
+    };
+    ok = checkMarkers(tailMarkers, 3) && ok;
+  }
+  ok = checkNonZero(header.getVersion(), "Event header version number") && ok;
+  if (fCheckRun) {
+    const struct {
+      uint64_t found;
+      uint64_t expected;
+      const char* what;
+    } run[] = {{header.getRunNumber(), fRunNum, "run number"},
+               {header.getSubrun(), fSubrunNum, "subrun number"}};
+    for (const auto& r : run) {
+      if (r.found == r.expected) continue;
+      std::cout << kError << "Event header " << r.what << " is not consistent with run header"
+                << std::endl;
+      ok = false;
+    }
+  } else {
+    ok = checkNonZero(header.getDataLoggerID(), "Event header datalogger ID") && ok;
+    ok = checkNonZero(header.getConfigIDX(), "Event header ConfigIDX") && ok;
+  }
+  if (!eventtail) {
+    std::cout << kError << "Event tail missing" << std::endl;
+    return false;
+  }
+  const uint64_t number =
+      (static_cast<uint64_t>(eventtail->getEventNumberHi()) << 32) + eventtail->getEventNumberLo();
+  if (number != header.getEventNumber()) {
+    std::cout << kError << "Event tail event number wrong: " << number << std::endl;
+    ok = false;
+  }
+  if (eventtail->getEventSize() != header.getEventSize()) {
+    std::cout << kError << "Event tail event size wrong:" << eventtail->getEventSize() << std::endl;
+    ok = false;
+  }
+  return ok;
 }
 
 // ---- trigger ----------------------------------------------------------------

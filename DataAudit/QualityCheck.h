@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "RawRecords/RawEvent.h"
+
 namespace rawrecords {
 class RawConfigurationBlock;
 class RawDataBlock;
+class RawEventHeader;
+class RawEventTail;
 class RawMicroBlock;
 class RawMicroSlice;
 class RawNanoSlice;
@@ -30,6 +34,11 @@ class QualityCheck {
   QualityCheck(const QualityCheck&) = delete;
   QualityCheck& operator=(const QualityCheck&) = delete;
 
+  /// Checks `event` level by level: event checksum (on the checker's own
+  /// copy), trigger, event header and tail, data blocks, microblocks,
+  /// microslices, nanoslices. Never throws.
+  bool checkEvent(rawrecords::RawEvent& event);
+
  private:
   friend class QualityCheckTestAccess;
 
@@ -43,7 +52,13 @@ class QualityCheck {
     std::string text() const;
   };
 
+  /// The walk of the public checkEvent on `event` itself, without the copy,
+  /// beginning with "Checking the event".
+  bool checkEvent(rawrecords::RawEvent* event);
+
   // Level checks: each prints its heading and its faults.
+  bool checkEventHeaderTail(const rawrecords::RawEventHeader* header,
+                            const rawrecords::RawEventTail* tail);
   bool checkTriggerBlock(const rawrecords::RawTrigger* trigger);
   bool checkDataBlock(const rawrecords::RawDataBlock* block, uint32_t index);
   bool checkMicroSlice(const rawrecords::RawMicroSlice* microslice, uint32_t block,
@@ -53,6 +68,11 @@ class QualityCheck {
                           const rawrecords::RawRunHeader* tail);
   bool checkConfigBlock(const rawrecords::RawConfigurationBlock* block);
 
+  bool checkEventCheckSum(const rawrecords::RawEvent& event);
+  /// Expectations of the event: number, trigger, partition and simulation flag.
+  void takeExpectations(const rawrecords::RawEvent& event, bool& ok);
+  /// Trigger, header and tail, data blocks of `event`; a fault clears `ok`.
+  bool walkEvent(rawrecords::RawEvent& event, bool& ok);
   /// Data block `index` and its microblocks; a fault clears `ok`. False when
   /// the block cannot be read, which ends the walk of its event.
   bool walkDataBlock(const rawrecords::RawDataBlock* block, uint32_t index, bool& ok);
@@ -71,6 +91,7 @@ class QualityCheck {
   bool readLevel(bool& ok, const Place& place, Check check);
   static bool reportUnreached(const Place& place);
 
+  rawrecords::RawEvent fEvent;  ///< the checker's copy of the event being checked
   uint64_t fRunNum;        ///< run expected in run-consistency mode; never set
   uint64_t fSubrunNum;     ///< subrun expected likewise; never set
   uint64_t fEventNum;      ///< event number of the event being checked

@@ -29,6 +29,10 @@ class QualityCheckTestAccess {
   uint64_t subrunNumber() const { return qc_.fSubrunNum; }
   uint64_t eventCounter() const { return qc_.fEventCounter; }
 
+  bool checkEvent(rawrecords::RawEvent* e) { return qc_.checkEvent(e); }
+  bool checkEventHeaderTail(const rawrecords::RawEventHeader* h, const rawrecords::RawEventTail* t) {
+    return qc_.checkEventHeaderTail(h, t);
+  }
   bool checkTriggerBlock(const rawrecords::RawTrigger* t) { return qc_.checkTriggerBlock(t); }
   bool walkDataBlock(const rawrecords::RawDataBlock* b, uint32_t i, bool& ok) {
     return qc_.walkDataBlock(b, i, ok);
