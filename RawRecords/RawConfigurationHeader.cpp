@@ -42,7 +42,7 @@ bool RawConfigurationHeader::setFunctionPointers() {
   static const BaseSlots kVersion0 = {
       slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
       slot_cast<RawDAQData>(&Layout0::printStandard),
-      static_cast<ReadSlot>(&RawDAQData::readDataGeneral), &RawDAQData::setBufferSource};
+      static_cast<ReadSlot>(&RawConfigurationHeader::readDataGeneral), &RawDAQData::setBufferSource};
   static const BaseSlots kOps[] = {kVersion0, kVersion0};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
                     rawconfhdr::RAWCONFIGURATIONBLOCKHEADER_LATEST_VERSION + 1,

@@ -40,7 +40,7 @@ bool RawConfigurationTail::setFunctionPointers() {
   static const BaseSlots kOps[] = {
       {slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
        slot_cast<RawDAQData>(&Layout0::printStandard),
-       static_cast<ReadSlot>(&RawDAQData::readDataGeneral), &RawDAQData::setBufferSource}};
+       static_cast<ReadSlot>(&RawConfigurationTail::readDataGeneral), &RawDAQData::setBufferSource}};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
                     rawconftail::RAWCONFIGURATIONBLOCKTAIL_LATEST_VERSION + 1,
                 "one row per configuration tail version");

@@ -38,7 +38,7 @@ bool RawRunHeader::setFunctionPointers() {
   static const BaseSlots kOps[] = {
       {slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
        slot_cast<RawDAQData>(&Layout0::printStandard),
-       static_cast<ReadSlot>(&RawDAQData::readDataGeneral), &RawDAQData::setBufferSource}};
+       static_cast<ReadSlot>(&RawRunHeader::readDataGeneral), &RawDAQData::setBufferSource}};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawrunhdr::RAWRUNHEADER_LATEST_VERSION + 1,
                 "one row per run header version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));

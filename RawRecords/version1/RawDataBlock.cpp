@@ -10,8 +10,8 @@ const uint32_t kDroppedWords = version0::summarydroppedmicroblock::SUMMARYDROPPE
 
 RawDataBlock::RawDataBlock(version_t version, uint32_t tlvl)
     : version0::RawDataBlock(version, tlvl),
-      _function_setMarker(&B::refused<bool, uint32_t>),
-      _function_addDroppedMicroblock(&B::refused<bool, const void*>) {}
+      _function_setMarker(&RawDataBlock::refused<bool, uint32_t>),
+      _function_addDroppedMicroblock(&RawDataBlock::refused<bool, const void*>) {}
 
 bool RawDataBlock::setMarker(uint32_t marker) { return _Header->setMarker(marker); }
 

@@ -13,8 +13,8 @@ const uint32_t kPointWords = version0::summarydcmdatapoint::SUMMARYDCMDATAPOINT_
 
 RawDataBlock::RawDataBlock(version_t version, uint32_t tlvl)
     : version1::RawDataBlock(version, tlvl),
-      _function_addDCMData1(&B::refused<bool, const void*>),
-      _function_addDCMData2(&B::refused<bool, const void*, uint32_t>) {}
+      _function_addDCMData1(&RawDataBlock::refused<bool, const void*>),
+      _function_addDCMData2(&RawDataBlock::refused<bool, const void*, uint32_t>) {}
 
 bool RawDataBlock::addDCMData1(const void* dcmdata_buffer) {
   const RawSummaryDCMData summary(dcmdata_buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION,
