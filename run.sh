@@ -32,6 +32,9 @@ install/bin/millislice_roundtrip "$work/millislice.dat"
 echo "== data blocks: simulated microblocks and a summary block, closed with checksums, streamed through one reader"
 install/bin/datablock_stream "$work/datablocks.dat"
 
+echo "== run file: a simulated raw run file written, read back through the run-file reader in memory and read mode"
+install/bin/runfile_roundtrip "$work/run.raw"
+
 echo "== revision tag: the version numbers of a fixed revision keyword"
 install/bin/revisiontest
 
@@ -53,3 +56,10 @@ echo "== $installed table definitions installed under install/share/QuorDAQ"
 
 echo "== database: a throwaway server with the installed tables; write, read back, print one row"
 scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- install/bin/db_roundtrip
+
+echo "== table tools: csvload three runs, tablepatch run 1002, csvdump the table"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/table_tools.sh install/bin "$work"
+
+echo "== epochconvert: a base time, and a calendar text back"
+install/bin/epochconvert 1120208640000000
+install/bin/epochconvert "2010-Jul-22 14:01:00 UTC"

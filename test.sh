@@ -24,11 +24,11 @@ scripts/with-db -t build/debug/dbtools/tablemake -d . -- \
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX="$root/install"
 cmake --build build/bench -j "$jobs"
-# Through a throwaway server, for the benchmarks that read tables.
+# The benchmarks that need the server find it through scripts/with-db.
 scripts/with-db -t build/bench/dbtools/tablemake -d . -- bash -c '
   for b in build/bench/bench/*_bench; do
     echo "== $(basename "$b")"
-    scripts/with-ipc-namespace "$b" --benchmark_min_time=0.01
+    scripts/with-ipc-namespace "$b" --benchmark_min_time=0.01 || exit 1
   done'
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

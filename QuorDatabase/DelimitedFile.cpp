@@ -1,6 +1,7 @@
 #include "QuorDatabase/DelimitedFile.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace quor {
@@ -14,9 +15,11 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
     error = "cannot read " + path;
     return false;
   }
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
   return true;
 }
 
@@ -40,15 +43,18 @@ bool DelimitedFile::ParseCSV(const std::string& text, Records& records, std::str
   bool inQuotes = false, quoted = false;
   int line = 1;
   auto endField = [&] {
-    fields.emplace_back(field, !quoted && field.empty());
+    const bool null = !quoted && field.empty();
+    fields.emplace_back(std::move(field), null);
     field.clear();
     quoted = false;
   };
   auto endRecord = [&] {
     endField();
     // An empty line carries no record.
-    if (!(fields.size() == 1 && fields[0].second)) records.push_back(fields);
+    const size_t width = fields.size();
+    if (!(width == 1 && fields[0].second)) records.push_back(std::move(fields));
     fields.clear();
+    fields.reserve(width);
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -135,7 +141,7 @@ bool DelimitedFile::ParseSSV(const std::string& text, Records& records, std::str
         fields.emplace_back(null ? std::string() : value, null);
       }
     }
-    if (!fields.empty()) records.push_back(fields);
+    if (!fields.empty()) records.push_back(std::move(fields));
   }
   return true;
 }

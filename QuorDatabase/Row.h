@@ -19,6 +19,10 @@ public:
   Row() = default;
   explicit Row(const std::vector<Column>& columns) : fCol(columns) {}
   virtual ~Row() = default;
+  Row(const Row&) = default;
+  Row& operator=(const Row&) = default;
+  Row(Row&&) = default;
+  Row& operator=(Row&&) = default;
 
   // The column of that name, matched ignoring case, or null.
   Column* Col(const std::string& name) {

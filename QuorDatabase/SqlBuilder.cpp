@@ -69,6 +69,41 @@ Statement SqlBuilder::SelectNewest(const std::string& schema, const std::string&
   return st;
 }
 
+Statement SqlBuilder::SelectLatestRunRow(const RunJoin& runs, const std::string& schema, const std::string& table,
+                                         const std::vector<std::string>& columns, int partition,
+                                         const std::string& detector) {
+  Statement st;
+  std::vector<std::string> names;
+  for (const std::string& c : columns) names.push_back("n." + CheckedName(c));
+  st.text = "SELECT " + boost::algorithm::join(names, ", ") + " FROM " + CheckedName(runs.runsTable) + " r JOIN " +
+            CheckedName(schema) + "." + CheckedName(table) + " n ON r." + CheckedName(runs.joinColumn) +
+            " = n.id WHERE r." + CheckedName(runs.partitionColumn) + " = " + std::to_string(partition) + " AND r." +
+            CheckedName(runs.detectorColumn) + " = " + st.Bind(detector) + " ORDER BY r." +
+            CheckedName(runs.orderColumn) + " DESC LIMIT 1";
+  return st;
+}
+
+Statement SqlBuilder::SelectGroupRanking(const std::string& schema, const std::string& table,
+                                         const std::vector<std::string>& groupColumns, const std::string& sumColumn,
+                                         const std::string& maxColumn,
+                                         const std::vector<std::pair<std::string, bool>>& flags,
+                                         const std::vector<std::pair<std::string, std::string>>& equal) {
+  if (groupColumns.empty()) throw std::invalid_argument("SqlBuilder::SelectGroupRanking: no column to group by");
+  Statement st;
+  std::vector<std::string> groups, conditions;
+  for (const std::string& c : groupColumns) groups.push_back(CheckedName(c));
+  for (const auto& f : flags) conditions.push_back(CheckedName(f.first) + (f.second ? "=true" : "=false"));
+  for (const auto& e : equal) conditions.push_back(CheckedName(e.first) + " = " + st.Bind(e.second));
+  const std::string sum = "SUM(" + CheckedName(sumColumn) + ")";
+  const std::string latest = "MAX(" + CheckedName(maxColumn) + ")";
+  const std::string grouped = boost::algorithm::join(groups, ", ");
+  st.text = "SELECT " + grouped + ", " + sum + ", " + latest + " FROM " + CheckedName(schema) + "." +
+            CheckedName(table);
+  if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
+  st.text += " GROUP BY " + grouped + " ORDER BY " + sum + " DESC, " + latest + " DESC, " + groups.front() + " ASC";
+  return st;
+}
+
 Statement SqlBuilder::InsertValues(const std::string& schema, const std::string& table,
                                    const std::vector<std::pair<std::string, std::string>>& values) {
   Statement st;

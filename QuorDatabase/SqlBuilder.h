@@ -72,6 +72,24 @@ public:
   static Statement InsertValues(const std::string& schema, const std::string& table,
                                 const std::vector<std::pair<std::string, std::string>>& values);
 
+  // SELECT n.columns FROM runsTable r JOIN schema.table n ON r.joinColumn =
+  // n.id WHERE r.partitionColumn = partition AND r.detectorColumn = $1
+  // ORDER BY r.orderColumn DESC LIMIT 1: the row the latest matching run used.
+  struct RunJoin {
+    std::string runsTable, joinColumn, partitionColumn, detectorColumn, orderColumn;
+  };
+  static Statement SelectLatestRunRow(const RunJoin& runs, const std::string& schema, const std::string& table,
+                                      const std::vector<std::string>& columns, int partition,
+                                      const std::string& detector);
+  // SELECT g1, g2, SUM(sumColumn), MAX(maxColumn) FROM schema.table WHERE
+  // each flag column = its literal (and each `equal` column = $n) GROUP BY
+  // g1, g2 ORDER BY SUM(sumColumn) DESC, MAX(maxColumn) DESC, g1 ASC.
+  static Statement SelectGroupRanking(const std::string& schema, const std::string& table,
+                                      const std::vector<std::string>& groupColumns, const std::string& sumColumn,
+                                      const std::string& maxColumn,
+                                      const std::vector<std::pair<std::string, bool>>& flags,
+                                      const std::vector<std::pair<std::string, std::string>>& equal);
+
   static bool IsTextType(const std::string& type);
   // [A-Za-z_][A-Za-z0-9_]*: the names the builders write. The builders that
   // take names as texts throw std::invalid_argument for any other.

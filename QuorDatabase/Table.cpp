@@ -254,44 +254,73 @@ void Table::MarkStored(Row& row) const {
   for (Column& c : row.fCol) c.ClearModified();
 }
 
+// Rows per multi-row INSERT: within the protocol's 65535 parameters.
+size_t Table::InsertBatchRows() const {
+  int bound = 0;
+  for (const Column& c : fCol) bound += c.Type() == "autoincr" ? 0 : 1;
+  return std::max<size_t>(1, std::min<size_t>(1000, 65535 / std::max(1, bound)));
+}
+
+// Inserts consecutive new rows in one statement; the server's autoincr values
+// come back in VALUES order, so each row learns its own.
+bool Table::InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr) {
+  const std::vector<const Row*> view(rows.begin(), rows.end());
+  PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), view, true),
+                           hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK, "Table::WriteToDB",
+                           static_cast<int>(rows.size()));
+  if (!result) return false;
+  if (!hasAutoIncr) return true;
+  const int n = std::min<int>(PQntuples(result.get()), static_cast<int>(rows.size()));
+  for (int r = 0; r < n; ++r)
+    for (int f = 0; f < PQnfields(result.get()); ++f)
+      if (Column* c = rows[r]->Col(std::string(PQfname(result.get(), f))))
+        c->Assign(PQgetvalue(result.get(), r, f), PQgetisnull(result.get(), r, f));
+  return true;
+}
+
+bool Table::UpdateRow(Row& row, const std::vector<std::string>& keyNames) {
+  if (keyNames.empty()) {
+    std::cerr << "Table::WriteToDB: " << Name() << " has no primary key to update a row by" << std::endl;
+    return false;
+  }
+  // Exactly the one row of its stored key: none means another writer deleted or re-keyed it.
+  std::string key;
+  for (size_t k = 0; k < keyNames.size(); ++k) key += (k ? ", " : "") + keyNames[k] + " = '" + row.fKeyInDB[k] + "'";
+  return RunChecked(SqlBuilder::Update(Qualified(), row, keyNames, row.fKeyInDB), PGRES_COMMAND_OK,
+                    "Table::WriteToDB: update of " + Name() + " by key " + key, 1);
+}
+
 bool Table::WriteToDB(bool updateChanged) {
   if (!GetConnection()) return false;
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
-  std::vector<Row*> written;
+  std::vector<Row*> written, pending;
   std::vector<std::string> keyNames;
   for (int i : fPKeyIndex) keyNames.push_back(fCol[i].Name());
   bool hasAutoIncr = false;
   for (const Column& c : fCol) hasAutoIncr = hasAutoIncr || c.Type() == "autoincr";
-  const ExecStatusType insertStatus = hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
+  const size_t batch = InsertBatchRows();
+  auto flush = [&]() {
+    if (pending.empty()) return true;
+    if (!InsertRows(pending, hasAutoIncr)) return false;
+    written.insert(written.end(), pending.begin(), pending.end());
+    pending.clear();
+    return true;
+  };
   for (Row& row : fRow) {
     if (!row.fInDB) {
-      PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), {&row}, true), insertStatus, "Table::WriteToDB");
-      if (!result) return false;
-      // The server's values of autoincr columns, so the row can be updated by its key later.
-      for (int f = 0; f < PQnfields(result.get()) && PQntuples(result.get()) == 1; ++f)
-        if (Column* c = row.Col(std::string(PQfname(result.get(), f))))
-          c->Assign(PQgetvalue(result.get(), 0, f), PQgetisnull(result.get(), 0, f));
-      written.push_back(&row);
-    } else if (updateChanged && row.fNModified > 0) {
-      bool anyModified = false;
-      for (const Column& c : row.fCol) anyModified = anyModified || c.Modified();
-      if (!anyModified) continue;  // only refused updates: nothing to send
-      if (keyNames.empty()) {
-        std::cerr << "Table::WriteToDB: " << Name() << " has no primary key to update a row by" << std::endl;
-        return false;
-      }
-      // Exactly the one row of its stored key: none means another writer deleted or re-keyed it.
-      std::string key;
-      for (size_t k = 0; k < keyNames.size(); ++k)
-        key += (k ? ", " : "") + keyNames[k] + " = '" + row.fKeyInDB[k] + "'";
-      if (!RunChecked(SqlBuilder::Update(Qualified(), row, keyNames, row.fKeyInDB), PGRES_COMMAND_OK,
-                      "Table::WriteToDB: update of " + Name() + " by key " + key, 1))
-        return false;
-      written.push_back(&row);
+      pending.push_back(&row);
+      if (pending.size() == batch && !flush()) return false;
+      continue;
     }
+    if (!updateChanged || row.fNModified == 0) continue;
+    bool anyModified = false;
+    for (const Column& c : row.fCol) anyModified = anyModified || c.Modified();
+    if (!anyModified) continue;  // only refused updates: nothing to send
+    if (!flush() || !UpdateRow(row, keyNames)) return false;
+    written.push_back(&row);
   }
-  if (!tx.commit()) return false;
+  if (!flush() || !tx.commit()) return false;
   for (Row* row : written) MarkStored(*row);
   return true;
 }
@@ -416,18 +445,18 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
     index.push_back(found);
   }
   std::vector<Row> rows;
+  rows.reserve(records.size());
   for (size_t r = 1; r < records.size(); ++r) {
     if (records[r].size() != index.size()) {
       std::cerr << "Table: " << path << ": record " << r << " has " << records[r].size() << " fields, the header "
                 << index.size() << std::endl;
       return false;
     }
-    Row row(fCol);
+    rows.emplace_back(fCol);
     for (size_t f = 0; f < index.size(); ++f) {
-      Column& c = row.fCol[index[f]];
+      Column& c = rows.back().fCol[index[f]];
       if (c.Type() != "autoincr") c.Assign(records[r][f].first, records[r][f].second);
     }
-    rows.push_back(std::move(row));
   }
   for (Row& row : rows) fRow.push_back(std::move(row));
   return true;

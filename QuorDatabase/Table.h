@@ -171,6 +171,9 @@ private:
   PGresultPtr Run(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
   bool RunChecked(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
   void KeepError(const std::string& caller, const std::string& why);
+  size_t InsertBatchRows() const;
+  bool InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr);
+  bool UpdateRow(Row& row, const std::vector<std::string>& keyNames);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
   bool AddFileRows(const std::string& path, const std::vector<std::vector<std::pair<std::string, bool>>>& records);

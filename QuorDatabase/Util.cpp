@@ -1,5 +1,7 @@
 #include "QuorDatabase/Util.h"
 
+#include "QuorTimingUtilities/CalendarTime.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -37,12 +39,10 @@ bool Util::TimeAsStringToTime_t(const std::string& text, time_t& seconds) {
   struct tm parts = {};
   std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
               &parts.tm_hour, &parts.tm_min, &parts.tm_sec);
-  if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
-      parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
-    return false;
   parts.tm_year -= 1900;
   parts.tm_mon -= 1;
-  seconds = timegm(&parts);
+  // Refuses texts naming no instant, such as "2021-02-30 00:00:00".
+  if (!quordaq::timeutils::calendarToUnixTime(parts, true, seconds)) return false;
   return true;
 }
 

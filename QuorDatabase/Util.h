@@ -15,7 +15,8 @@ public:
   static std::string GetCurrentTimeAsString();
   static std::string TimeToString(time_t t);
   // Reads "YYYY-MM-DD HH:MM:SS", optionally followed by a fraction of a
-  // second (dropped); false when the text is not such a time.
+  // second (dropped); false, seconds untouched, when the text is not such a
+  // time or names none (a day past its month's end, hour 24, second 60).
   static bool TimeAsStringToTime_t(const std::string& text, time_t& seconds);
 };
 

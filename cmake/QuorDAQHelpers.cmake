@@ -32,7 +32,8 @@ function(quor_install_headers)
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${dir}"
     FILES_MATCHING PATTERN "*.h"
     PATTERN "test" EXCLUDE
-    PATTERN "tables" EXCLUDE)
+    PATTERN "tables" EXCLUDE
+    PATTERN "internal" EXCLUDE)
 endfunction()
 
 # quor_add_program(<name> SOURCES ... LINK ...): a command-line program installed into bin/.

@@ -129,6 +129,36 @@ public:
                                      bool overrideIntermediateUpdate, int64_t& resultId,
                                      const std::string& namesTableFile);
 
+  // ---- newest configurations and listings (NamedConfigListings.cpp)
+  typedef boost::shared_ptr<GlobalNameSpec> GlobalNameSpecPtr;
+  typedef std::vector<GlobalNameSpec> GlobalNameSpecList;
+  typedef std::map<GlobalNameSpec, std::vector<GlobalNameSpec>> GlobalNameSpecMap;
+  typedef std::map<SubsystemNameSpec, std::vector<SubsystemNameSpec>> SubsystemNameSpecMap;
+  static NamedConfigDetailsPtr getNewestGlobalConfigFromSubsystemName(
+      const SubsystemNameSpec& subsystemNameSpec,
+      const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE,
+      const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static NamedConfigDetailsPtr getNewestGlobalConfigFromSubsystemId(
+      const IDSpec& idSpec, const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE,
+      const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  // The row of the newest valid descendant (the configuration itself when it has none).
+  static NamedConfigDetailsPtr getNewestGlobalConfigFromGlobalId(
+      const IDSpec& idSpec, const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static GlobalNameSpecPtr getNewestInstanceOfLatestUsedDAQGlobalConfig(
+      const std::string& detectorName, const int32_t& partitionNumber,
+      const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static bool getRecentGlobalConfigs(IDSpec::MAJOR_SYSTEM_TYPE daqOrSlowControls, const std::string& detectorName,
+                                     const int32_t& resultOffset, const int32_t& resultLimit,
+                                     GlobalNameSpecList& resultList,
+                                     const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static bool getAvailableGlobalConfigs(IDSpec::MAJOR_SYSTEM_TYPE daqOrSlowControls, const std::string& detectorName,
+                                        GlobalNameSpecMap& resultsTable, const int32_t& maxDetailCountPerSummary,
+                                        const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static bool getAvailableSubsystemConfigs(
+      IDSpec::MAJOR_SYSTEM_TYPE daqOrSlowControls, const std::string& detectorName, const std::string& subsystemName,
+      const std::string& configType, SubsystemNameSpecMap& resultsTable, const int32_t& maxDetailCountPerSummary,
+      const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
+
   // ---- closing and usage counts (NamedConfigDone.cpp)
   // Clears ischanging (and sets iscomplete with alsoComplete) under the
   // names-table lock; true only when the UPDATE ran and was committed.
@@ -153,6 +183,14 @@ private:
   // TUPLES_OK; the result is held for the caller either way.
   static bool _execute(quor::database::Table& table, const quor::database::Statement& statement,
                        quor::database::PGresultPtr& result);
+  // A names table for the listings: on `detector`, as CFGMGR_DB_USER or else QUORDBUSER.
+  static TablePtr _prepareListingTable(const std::string& file, const std::string& detector);
+  // The newest descendant of the global configuration a subsystem row names.
+  static NamedConfigDetailsPtr _newestGlobalOfSubsystemRow(const NamedConfigDetailsPtr& subsystemRow,
+                                                           IDSpec::MAJOR_SYSTEM_TYPE system,
+                                                           const std::string& globalNamesTableFile);
+  // Restricts a loaded names table to the valid state.
+  static bool _restrictToValid(quor::database::Table& table);
   // The lock every writer of a names table takes.
   static bool _lockTable(quor::database::Table& table);
   // CFGMGR_DB_USER, or USER when that is empty.

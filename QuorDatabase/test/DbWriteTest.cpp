@@ -109,6 +109,41 @@ TEST_F(SampleDb, NullAndHostileTextTravelAsValues) {
   EXPECT_EQ(quoted->NRow(), 1);
 }
 
+TEST_F(SampleDb, WriteSendsRunsOfNewRowsTogetherAndEachLearnsItsId) {
+  // A changed stored row and 2500 new rows: one update, then inserts of at most 1000 rows.
+  table->AddOrderColumn("id");
+  ASSERT_TRUE(table->LoadFromDB());
+  const int loaded = table->NRow();
+  for (int i = 0; i < 1200; ++i) addRow(*table, 300, "run" + std::to_string(i));
+  ASSERT_TRUE(table->GetRow(2)->Update("n", 78));
+  for (int i = 1200; i < 2500; ++i) addRow(*table, 300, "run" + std::to_string(i));
+  table->SetVerbosity(1);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->WriteToDB(true));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(countStatements(printed, "INSERT INTO"), 3);
+  EXPECT_EQ(countStatements(printed, "UPDATE "), 1);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 300"), "2500");
+  std::string id2;
+  ASSERT_TRUE(table->GetRow(2)->Col("id")->Get(id2));
+  EXPECT_EQ(db->Query("SELECT n FROM sample WHERE id = " + id2), "78");
+  // The ids came back in VALUES order: every new row holds the id the server gave its name.
+  std::string values;
+  for (int r = loaded; r < table->NRow(); ++r) {
+    std::string id, name;
+    ASSERT_TRUE(table->GetRow(r)->Col("id")->Get(id));
+    ASSERT_TRUE(table->GetRow(r)->Col("name")->Get(name));
+    values += (values.empty() ? "(" : ",(") + id + ", '" + name + "')";
+  }
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample s JOIN (VALUES " + values +
+                      ") AS v(id, name) ON s.id = v.id WHERE s.name = v.name"),
+            "2500");
+  // All stored: a second write sends nothing.
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(SampleDb, BulkInsertInBatches) {
   for (int i = 0; i < 250; ++i) addRow(*table, 100, "bulk" + std::to_string(i));
   table->SetVerbosity(1);

@@ -32,6 +32,15 @@ TEST(Util, TimeTextsAreUtcWhateverTheZone) {
       {"2024-01-01", false, 0},
       {"2024-01-01 00:00:00+02", false, 0},
       {"", false, 0},
+      {"2000-02-29 00:00:00", true, 951782400},
+      {"2024-00-10 00:00:00", false, 0},
+      {"2024-01-00 00:00:00", false, 0},
+      {"2021-02-30 00:00:00", false, 0},
+      {"2023-02-29 00:00:00", false, 0},
+      {"2021-04-31 00:00:00", false, 0},
+      {"2021-04-30 24:00:00", false, 0},
+      {"2021-04-30 23:60:00", false, 0},
+      {"2021-04-30 23:59:60", false, 0},
   };
   for (const char* zone : {"UTC", "America/Chicago", "Asia/Kolkata"}) {
     setenv("TZ", zone, 1);
@@ -40,9 +49,7 @@ TEST(Util, TimeTextsAreUtcWhateverTheZone) {
       SCOPED_TRACE(std::string(zone) + " " + c.text);
       time_t t = -1;
       EXPECT_EQ(Util::TimeAsStringToTime_t(c.text, t), c.ok);
-      if (c.ok) {
-        EXPECT_EQ(t, c.seconds);
-      }
+      EXPECT_EQ(t, c.ok ? c.seconds : -1);  // untouched when refused
     }
     time_t back = 0;
     ASSERT_TRUE(Util::TimeAsStringToTime_t(Util::GetCurrentTimeAsString(), back));
