@@ -67,5 +67,8 @@ echo "== epochconvert: a base time, and a calendar text back"
 install/bin/epochconvert 1120208640000000
 install/bin/epochconvert "2010-Jul-22 14:01:00 UTC"
 
+echo "== run history: a sample run's summary (runreport), its active channels stored with dcmactivity"
+scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/runhistory/show-run.sh install/bin
+
 echo "== database main job: flatten the sample named configuration, describe the result, release the interrupted one"
 scripts/with-db -t install/bin/tablemake -d install/share/QuorDAQ -- examples/flatten/run-sample.sh install/bin

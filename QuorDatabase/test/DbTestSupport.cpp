@@ -139,6 +139,10 @@ void TestDatabase::Seed(const std::string& table, const std::vector<std::string>
     sql += ")";
   }
   Query(sql);
+  // Tables without an "id" column (run history, hardware positions) have no sequence to move.
+  if (Query("SELECT count(*) FROM information_schema.columns WHERE table_name = " +
+            quor::database::Table::QuoteLiteral(table) + " AND column_name = 'id'") == "0")
+    return;
   Query("SELECT setval(pg_get_serial_sequence(" + quor::database::Table::QuoteLiteral(table) + ", 'id'), (SELECT max(id) FROM " + table + "))");
 }
 

@@ -43,7 +43,7 @@ public:
   // "QuorDatabase/tables/DAQConfig/NamedGlobalConfigurations.xml".
   void MakeShippedTable(const std::string& relative) const;
   // Fixture rows with explicit values ("NULL" is NULL, any other text a
-  // quoted literal) in a table with an "id" column; then the sequence that
+  // quoted literal); then, in a table with an "id" column, the sequence that
   // column draws from, if any, is moved past the highest id, so that later
   // inserts draw new ids.
   void Seed(const std::string& table, const std::vector<std::string>& columns,
