@@ -43,19 +43,19 @@ struct EventSpec {
   std::vector<Words> blocks = {dataBlockWords({MicroBlockWords().words()})};
 };
 
-Words eventWords(const EventSpec& spec) {
+Words eventWords(const EventSpec& shape) {
   RawEvent event(0x4000, 1);
   event.setDataLoggerID(2);
   event.setConfigIDX(5);
   event.setPartition(3);
   event.setEventNumber(17);
-  if (spec.trigger) {
+  if (shape.trigger) {
     rawrecords::RawTrigger trigger(2);
     trigger.getTriggerHeader()->setTriggerNumber(kTrigger);
     event.setTrigger(trigger);
   }
-  for (const Words& b : spec.blocks) event.addDataBlock(b.data());
-  if (spec.closed) event.close(true);
+  for (const Words& b : shape.blocks) event.addDataBlock(b.data());
+  if (shape.closed) event.close(true);
   const uint32_t* w = static_cast<const uint32_t*>(event.getBuffer());
   return Words(w, w + event.sizeofdata());
 }
@@ -155,7 +155,7 @@ TEST(EventWalk, MissingPartsAndDamagedCounts) {
   };
   struct Case {
     const char* name;
-    EventSpec spec;
+    EventSpec shape;
     std::function<void(Words&)> change;
     Lines lines;
   };
@@ -189,7 +189,7 @@ TEST(EventWalk, MissingPartsAndDamagedCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Words words = eventWords(c.spec);
+    Words words = eventWords(c.shape);
     if (c.change) c.change(words);
     const Result r = check(words);
     EXPECT_EQ(r.lines, c.lines);

@@ -40,7 +40,7 @@ protected:
 TEST_F(AncestryTest, IdAncestry) {
   struct Case {
     const char* what;
-    IDSpec spec;
+    IDSpec idSpec;
     Ids before, after;
     bool ok;
   } cases[] = {
@@ -65,7 +65,7 @@ TEST_F(AncestryTest, IdAncestry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Ids ids = c.before;
-    EXPECT_EQ(NCU::getConfigIdAncestry(c.spec, ids), c.ok);
+    EXPECT_EQ(NCU::getConfigIdAncestry(c.idSpec, ids), c.ok);
     EXPECT_EQ(ids, c.after);
   }
   // A file other than the global default is used whatever the identifier says.

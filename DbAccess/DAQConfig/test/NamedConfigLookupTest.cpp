@@ -32,16 +32,16 @@ protected:
 };
 
 GlobalNameSpec name(const std::string& n, bool skip = false, bool slowControls = false) {
-  GlobalNameSpec spec(n, "normal", "Kovra");
-  spec.skipInvalidStateTest(skip);
-  spec.isSlowControlsConfiguration(slowControls);
-  return spec;
+  GlobalNameSpec nameSpec(n, "normal", "Kovra");
+  nameSpec.skipInvalidStateTest(skip);
+  nameSpec.isSlowControlsConfiguration(slowControls);
+  return nameSpec;
 }
 
 TEST_F(LookupTest, GlobalConfigId) {
   struct Case {
     const char* what;
-    GlobalNameSpec spec;
+    GlobalNameSpec nameSpec;
     std::string file;
     long expected;  // -1: not found
   } cases[] = {
@@ -65,12 +65,12 @@ TEST_F(LookupTest, GlobalConfigId) {
        NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, 700},
       {"slow controls: any other file as passed", name("pair", false, true),
        SourcePath(NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE), 23},
-      {"DAQ spec on the DCS file", name("pair"), NCU::DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE, 700},
+      {"DAQ name on the DCS file", name("pair"), NCU::DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE, 700},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int64_t id = -1;
-    EXPECT_EQ(NCU::getGlobalConfigId(c.spec, id, c.file), c.expected != -1);
+    EXPECT_EQ(NCU::getGlobalConfigId(c.nameSpec, id, c.file), c.expected != -1);
     EXPECT_EQ(id, c.expected);
   }
 }

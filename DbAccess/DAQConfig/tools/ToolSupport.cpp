@@ -17,10 +17,10 @@ const size_t kShortestTime = 14;  // a -t text counts from 14 characters on
 }
 
 GlobalNameSpec ConfigSelection::nameSpec(const std::string& time) const {
-  GlobalNameSpec spec = time.size() >= kShortestTime ? GlobalNameSpec(name, mode, detector, time)
+  GlobalNameSpec nameSpec = time.size() >= kShortestTime ? GlobalNameSpec(name, mode, detector, time)
                                                      : GlobalNameSpec(name, mode, detector);
-  spec.isDAQConfiguration(isDAQ());
-  return spec;
+  nameSpec.isDAQConfiguration(isDAQ());
+  return nameSpec;
 }
 
 bool parseSelection(int argc, char* const argv[], int first, ConfigSelection& selection) {

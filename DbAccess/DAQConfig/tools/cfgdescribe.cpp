@@ -163,9 +163,9 @@ bool Describer::checkNamesTable(Table& table, const std::string& path) {
 std::vector<Details> Describer::ancestry() const {
   const ConfigSelection& sel = fOptions.selection;
   if (sel.id != 0) return NamedConfigUtils::getConfigDetailAncestry(IDSpec(sel.id, IDSpec::GLOBAL, sel.system()));
-  dbutils::daqconfig::GlobalNameSpec spec = sel.nameSpec(fOptions.time);
-  spec.skipInvalidStateTest(fOptions.anyState);
-  return NamedConfigUtils::getGlobalConfigDetailAncestry(spec);
+  dbutils::daqconfig::GlobalNameSpec nameSpec = sel.nameSpec(fOptions.time);
+  nameSpec.skipInvalidStateTest(fOptions.anyState);
+  return NamedConfigUtils::getGlobalConfigDetailAncestry(nameSpec);
 }
 
 bool Describer::listSubsystems(Table& table, const std::string& id, const std::string& indent) {

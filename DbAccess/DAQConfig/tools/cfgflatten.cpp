@@ -68,8 +68,8 @@ bool closeNew(bool& open, bool noUpdate, int64_t id, IDSpec::CONFIG_LEVEL level,
               bool success, const char* errorText, const char* warningText) {
   if (!open || noUpdate || id <= 0) return true;
   open = false;
-  const IDSpec spec(id, level, daqOrSlowControls == "DAQ" ? IDSpec::DAQ : IDSpec::SLOWCONTROLS);
-  if (NamedConfigUtils::markConfigDone(spec, success)) return true;
+  const IDSpec idSpec(id, level, daqOrSlowControls == "DAQ" ? IDSpec::DAQ : IDSpec::SLOWCONTROLS);
+  if (NamedConfigUtils::markConfigDone(idSpec, success)) return true;
   std::cout << (success ? errorText : warningText) << std::endl;
   return false;
 }
@@ -204,11 +204,11 @@ bool Flattener::sourceId(int64_t& id) const {
 
 bool Flattener::copy(bool subsystemLevel, int64_t sourceId, const SimpleParameterSet& overrides,
                      int64_t& newId) const {
-  const IDSpec spec(sourceId, subsystemLevel ? IDSpec::SUBSYSTEM : IDSpec::GLOBAL, fOptions.selection.system());
+  const IDSpec idSpec(sourceId, subsystemLevel ? IDSpec::SUBSYSTEM : IDSpec::GLOBAL, fOptions.selection.system());
   const quordaq::Status status =
       subsystemLevel
-          ? NamedConfigUtils::copySubsystemConfig(spec, false, overrides, "", fOptions.forceUpdate, newId)
-          : NamedConfigUtils::copyGlobalConfig(spec, false, overrides, "", fOptions.forceUpdate, newId);
+          ? NamedConfigUtils::copySubsystemConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId)
+          : NamedConfigUtils::copyGlobalConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId);
   if (status.code == NamedConfigUtils::COPY_SUCCEEDED) return true;
   std::cout << "Unable to create a copy of the named " << (subsystemLevel ? "subsystem" : "global")
             << " configuration with ID = " << sourceId << ": ";

@@ -120,9 +120,9 @@ int seal(const ConfigSelection& sel, const std::string& time) {
   if (sel.id != 0) {
     ancestry = NamedConfigUtils::getConfigDetailAncestry(IDSpec(sel.id, IDSpec::GLOBAL, sel.system()));
   } else {
-    dbutils::daqconfig::GlobalNameSpec spec = sel.nameSpec(time);
-    spec.skipInvalidStateTest(true);
-    ancestry = NamedConfigUtils::getGlobalConfigDetailAncestry(spec);
+    dbutils::daqconfig::GlobalNameSpec nameSpec = sel.nameSpec(time);
+    nameSpec.skipInvalidStateTest(true);
+    ancestry = NamedConfigUtils::getGlobalConfigDetailAncestry(nameSpec);
   }
   if (ancestry.empty()) return fail(kNoIds);
 
