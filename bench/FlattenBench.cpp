@@ -18,6 +18,7 @@
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/Table.h"
 #include "bench/PixelThresholdsFixture.h"
+#include "examples/StreamRedirect.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void BM_FlattenPixelThresholds(benchmark::State& state) {
   quor::database::PGconnPtr conn = Connect();
   const fw::IdList ancestry{quorbench::kChildId, quorbench::kParentId};
   double tree = 0, keys = 0, build = 0, insert = 0;
-  std::streambuf* out = std::cout.rdbuf(nullptr);  // the writer's report lines
+  const StreamRedirect quiet(std::cout, nullptr);  // the writer's report lines
   for (auto _ : state) {
     Clock::time_point t = Clock::now();
     fw::TablePtr table = boost::make_shared<quor::database::Table>(quorbench::kPixelThresholdsDefinition);
@@ -120,7 +121,6 @@ void BM_FlattenPixelThresholds(benchmark::State& state) {
     const bool stored = built && table->BulkInsertInDB(100);
     insert += Seconds(t);
     if (!data.hasValidData() || !stored || table->NRow() != quorbench::kPixelRows) {
-      std::cout.rdbuf(out);
       state.SkipWithError("the writer failed");
       return;
     }
@@ -129,7 +129,6 @@ void BM_FlattenPixelThresholds(benchmark::State& state) {
     Exec(conn.get(), "DELETE FROM pixelthresholds WHERE subsyscfgid = " + std::to_string(kNewId));
     state.ResumeTiming();
   }
-  std::cout.rdbuf(out);
   const double n = static_cast<double>(state.iterations());
   state.counters["tree_s"] = tree / n;
   state.counters["keys_s"] = keys / n;

@@ -5,6 +5,7 @@
 
 #include "QuorDatabase/Column.h"
 #include "QuorDatabase/DelimitedFile.h"
+#include "examples/StreamRedirect.h"
 #include "fuzz/FuzzSupport.h"
 
 using quor::database::Column;
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 : DelimitedFile::ParseCSV(text, records, error);
   if (!ok) return 0;
   // Conversion failures print a line each: keep them off the fuzzer's output.
-  quorfuzz::NullStream quiet;
-  std::streambuf* saved = std::cerr.rdbuf(quiet.rdbuf());
+  NullStream quiet;
+  const StreamRedirect redirect(std::cerr, quiet.rdbuf());
   for (const auto& record : records) {
     for (const DelimitedFile::Field& field : record) {
       Column c("c", "string", true);
@@ -47,6 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DelimitedFile::CSVField(field.first, field.second);
     }
   }
-  std::cerr.rdbuf(saved);
   return 0;
 }

@@ -12,11 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ostream>
-#include <streambuf>
 #include <vector>
 
 #include "RawRecords/RawRecordTypes.h"
+#include "examples/NullStream.h"
 
 namespace quorfuzz {
 
@@ -43,21 +42,6 @@ struct RecordInput {
     if (!words.empty()) std::memcpy(words.data(), bytes, words.size() * 4);
     return words;
   }
-};
-
-class NullBuffer : public std::streambuf {
-protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-// A stream that formats everything and keeps nothing.
-class NullStream : public std::ostream {
-public:
-  NullStream() : std::ostream(&fBuffer) {}
-
-private:
-  NullBuffer fBuffer;
 };
 
 // A pipe whose reader never blocks: before each read the next chunk is

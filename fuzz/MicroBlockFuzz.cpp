@@ -13,7 +13,7 @@ namespace {
 const rawrecords::version_t kUnknown = rawrecords::rawrawrecord::RAWRECORD_UNKNOWN_VERSION;
 
 void walk(const RawMicroBlock& block) {
-  quorfuzz::NullStream out;
+  NullStream out;
   block.print(out);
   block.calculateCheckSum(0);
   if (const auto* micro = block.getMicroSlice()) {

@@ -13,7 +13,7 @@ namespace {
 const rawrecords::version_t kUnknown = rawrecords::rawrawrecord::RAWRECORD_UNKNOWN_VERSION;
 
 void walk(const RawMicroSlice& micro) {
-  quorfuzz::NullStream out;
+  NullStream out;
   micro.print(out);
   micro.calculateCheckSum(0);
   const uint32_t n = std::min<uint32_t>(micro.getNumNanoSlices(), 64);

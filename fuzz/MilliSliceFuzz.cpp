@@ -12,7 +12,7 @@ using rawrecords::RawMilliSlice;
 namespace {
 
 void walk(const RawMilliSlice& milli) {
-  quorfuzz::NullStream out;
+  NullStream out;
   milli.print(out);
   milli.calculateCheckSum(0);
   const uint32_t n = std::min<uint32_t>(milli.getMicrosliceNumber(), 64);

@@ -11,7 +11,7 @@ namespace {
 const rawrecords::version_t kUnknown = rawrecords::rawrawrecord::RAWRECORD_UNKNOWN_VERSION;
 
 void walk(const RawNanoSlice& nano) {
-  quorfuzz::NullStream out;
+  NullStream out;
   nano.print(out);
   nano.calculateCheckSum(0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataAudit/QualityCheck.h"
+#include "examples/StreamRedirect.h"
 
 namespace daqqc {
 
@@ -58,10 +59,7 @@ class QualityCheckTestAccess {
 // on every path.
 class CoutCapture {
  public:
-  CoutCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(old_); }
-  CoutCapture(const CoutCapture&) = delete;
-  CoutCapture& operator=(const CoutCapture&) = delete;
+  CoutCapture() : redirect_(std::cout, text_.rdbuf()) {}
 
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
@@ -72,7 +70,7 @@ class CoutCapture {
 
  private:
   std::ostringstream text_;
-  std::streambuf* old_;
+  StreamRedirect redirect_;
 };
 
 #endif
