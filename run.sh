@@ -35,7 +35,7 @@ install/bin/datablock_stream "$work/datablocks.dat"
 echo "== events: simulated DCMs, millislices, data blocks and events written as a raw event file, read back, walked and checked"
 install/bin/event_roundtrip "$work/events.dat"
 
-echo "== run file: a simulated raw run file written, read back through the run-file reader in memory and read mode"
+echo "== run file: a simulated raw run file written, read back through the run-file reader in memory and read mode, every event read back checked by the quality checker"
 install/bin/runfile_roundtrip "$work/run.raw"
 
 echo "== revision tag: the version numbers of a fixed revision keyword"

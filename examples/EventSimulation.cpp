@@ -22,7 +22,6 @@ namespace {
 const uint32_t kPixels = 32;
 const version_t kMicroSliceHeaderVersion = 1;
 const version_t kTriggerVersion = 2;
-const uint32_t kRunNumber = 1000;
 const uint32_t kDataLoggerID = 3;
 const uint32_t kConfigIDX = 7;
 const uint32_t kDiblock = 1;
@@ -99,12 +98,13 @@ EventFile simulate(const Plan& plan, const EventWriter& write) {
 
   EventFile file;
   RawEvent event(DEFAULT_EVENT_SIZE, plan.versions.event);
-  event.setRunNumber(kRunNumber);
+  event.setRunNumber(plan.run);
   event.setDataLoggerID(kDataLoggerID);
   event.setConfigIDX(kConfigIDX);
   event.setEventNumber(1);
   for (uint32_t e = 0; e < plan.events; ++e) {
     BuiltEvent built;
+    built.run = plan.run;
     built.number = event.getEventNumber();
     built.triggerNumber = 100 + e;
     built.triggerStart = 64000ull * (e + 1);
@@ -227,7 +227,7 @@ Summary check(const uint32_t* words, std::size_t n, version_t event_version,
     }
     const BuiltEvent& b = built[e];
     c.expect(event->getEventNumber() == b.number, "event number differs");
-    c.expect(event->getRunNumber() == kRunNumber && event->getDataLoggerID() == kDataLoggerID &&
+    c.expect(event->getRunNumber() == b.run && event->getDataLoggerID() == kDataLoggerID &&
                  event->getConfigIDX() == kConfigIDX,
              "run fields differ");
     c.expect(event->getMonteCarloFlag(), "not marked as simulated");

@@ -26,6 +26,7 @@ struct Versions {
 
 struct Plan {
   Versions versions{4, 1, 2, 1};
+  uint32_t run = 1000;
   uint32_t dcms = 3;
   uint32_t events = 4;
   uint32_t microslicesPerEvent = 2;
@@ -36,6 +37,7 @@ struct Plan {
 
 // What was built for one event, to compare a read-back against.
 struct BuiltEvent {
+  uint32_t run;
   uint64_t number;
   uint64_t triggerNumber;
   uint64_t triggerStart;

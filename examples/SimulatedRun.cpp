@@ -8,10 +8,8 @@
 #include "RawRecords/QuorCheckSum.h"
 #include "RawRecords/RawConfigurationBlock.h"
 #include "RawRecords/RawConfigurationSystemID.h"
-#include "RawRecords/RawMilliSlice.h"
 #include "RawRecords/RawRunHeader.h"
 #include "RawRecords/RawRunTail.h"
-#include "examples/SimulatedMilliSlice.h"
 
 namespace simulated {
 
@@ -72,19 +70,19 @@ RunFile runFileAround(uint32_t run, const std::vector<Words>& events) {
   return file;
 }
 
-RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices) {
-  std::vector<Words> built;
-  for (uint32_t e = 0; e < events; ++e) {
-    Words payload;
-    for (uint32_t m = 0; m < milliSlices; ++m) {
-      rawrecords::RawMilliSlice milli(65536, 0);
-      buildSimulatedMilliSlice(milli, 1000 * (e * milliSlices + m));
-      const Words slice = wordsOf(milli);
-      payload.insert(payload.end(), slice.begin(), slice.end());
-    }
-    built.push_back(eventWords(payload.data(), payload.size(), run, e));
-  }
-  return runFileAround(run, built);
+RunFile simulatedRun(const eventsim::Plan& plan) {
+  const eventsim::EventFile simulation = eventsim::simulate(plan);
+  std::vector<Words> events;
+  for (const eventsim::BuiltEvent& built : simulation.events) events.push_back(built.event);
+  return runFileAround(plan.run, events);
+}
+
+RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t microSlices) {
+  eventsim::Plan plan;
+  plan.run = run;
+  plan.events = events;
+  plan.microslicesPerEvent = microSlices;
+  return simulatedRun(plan);
 }
 
 int writeNewFile(const char* path, const Words& words) {

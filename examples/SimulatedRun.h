@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "examples/EventSimulation.h"
+
 namespace simulated {
 
 typedef std::vector<uint32_t> Words;
@@ -29,10 +31,14 @@ Words eventWords(const uint32_t* payload, std::size_t payloadWords, uint32_t run
 /// block with two systems, the events, run tail.
 RunFile runFileAround(uint32_t run, const std::vector<Words>& events);
 
-/// A run of `events` events, each carrying `milliSlices` simulated
-/// millislices: run header, configuration block with two systems, the
-/// events, run tail.
-RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t milliSlices);
+/// A run file around the events of the simulated readout chain of `plan`
+/// (run number `plan.run`): run header, configuration block with two
+/// systems, the events, run tail.
+RunFile simulatedRun(const eventsim::Plan& plan);
+
+/// The same with the plan's defaults: `events` events of run `run`, each
+/// with `microSlices` microslices per DCM.
+RunFile simulatedRun(uint32_t run, uint32_t events, uint32_t microSlices);
 
 /// Writes `file` to `path`, a file that must not exist yet. 0, or -1 with
 /// errno set.

@@ -1,17 +1,22 @@
 // Writes a simulated raw run file (run header, configuration block, events,
 // run tail), reads it back through the run-file reader in memory mode and in
-// read mode, and prints a summary.
+// read mode, checks every event read back with the quality checker (its
+// lines go to a log beside the run file), and prints a summary.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "DataAudit/QualityCheck.h"
 #include "RawRecords/RawConfigurationBlock.h"
+#include "RawRecords/RawEvent.h"
 #include "RawRecords/RawRunHeader.h"
 #include "RunFileReader/RunFileReader.h"
 #include "examples/SimulatedRun.h"
+#include "examples/StreamRedirect.h"
 
 namespace {
 
@@ -23,7 +28,8 @@ const char* const kUsage = "usage: runfile_roundtrip <new file>\n";
 
 const uint32_t kRun = 1234;
 const uint32_t kEvents = 40;
-const uint32_t kMilliSlicesPerEvent = 2;
+const uint32_t kMicroSlicesPerEvent = 2;
+const char* const kLogSuffix = ".qc.log";
 
 // Finds the first mismatch between what was written and what the reader reports.
 class Check {
@@ -55,7 +61,28 @@ void checkBlocks(runfilereader::RunFileReader& reader, const simulated::RunFile&
   check.equal("run tail offset", at, file.tail);
 }
 
-std::size_t readInMemory(const char* path, const simulated::RunFile& file, Check& check) {
+// Every event read back goes through one checker, whose lines go to the log.
+class EventQuality {
+ public:
+  bool open(const std::string& path) { return log_.open(path, std::ios::out | std::ios::trunc) != nullptr; }
+  void check(rawrecords::RawEvent& event) {
+    const StreamRedirect toLog(std::cout, &log_);
+    ++checked_;
+    if (!qc_.checkEvent(event)) ++failed_;
+  }
+  bool close() { return log_.close() != nullptr; }
+  std::size_t checked() const { return checked_; }
+  std::size_t failed() const { return failed_; }
+
+ private:
+  std::filebuf log_;
+  daqqc::QualityCheck qc_;
+  std::size_t checked_ = 0;
+  std::size_t failed_ = 0;
+};
+
+std::size_t readInMemory(const char* path, const simulated::RunFile& file, Check& check,
+                         EventQuality& quality) {
   runfilereader::RunFileReader reader;
   check.equal("memory mode kind", reader.open(path), 1);
   checkBlocks(reader, file, check);
@@ -68,8 +95,11 @@ std::size_t readInMemory(const char* path, const simulated::RunFile& file, Check
   check.equal("memory mode index", reader.BuildEventIndex(0, true), 1);
   const std::size_t found = reader.getEventOffsetList().size();
   check.equal("memory mode events", found, file.events.size());
+  rawrecords::RawEvent read(64, 1);
   for (std::size_t n = 0; n < file.events.size() && check.ok(); ++n) {
-    check.equal("go to event", reader.GotoEvent(static_cast<int>(n)), 1);
+    check.equal("read event", reader.getEvent(read, static_cast<int>(n)), 1);
+    if (!check.ok()) break;
+    quality.check(read);
     const uint32_t* event = reader.getCurrentBuffer32();
     const uint32_t* written = file.words.data() + file.events[n] / 4;
     const uint32_t size = written[1];
@@ -96,26 +126,36 @@ std::size_t readThroughTheDescriptor(const char* path, const simulated::RunFile&
 }
 
 int roundTrip(const char* path) {
-  const simulated::RunFile file = simulated::simulatedRun(kRun, kEvents, kMilliSlicesPerEvent);
+  const simulated::RunFile file = simulated::simulatedRun(kRun, kEvents, kMicroSlicesPerEvent);
   if (simulated::writeNewFile(path, file.words) != 0) {
     std::perror(path);
     return kExitIo;
   }
+  const std::string logPath = std::string(path) + kLogSuffix;
+  EventQuality quality;
+  if (!quality.open(logPath)) {
+    std::perror(logPath.c_str());
+    return kExitIo;
+  }
   Check check;
-  const std::size_t inMemory = readInMemory(path, file, check);
+  const std::size_t inMemory = readInMemory(path, file, check, quality);
   const std::size_t throughRead = readThroughTheDescriptor(path, file, check);
+  if (!quality.close()) {
+    std::perror(logPath.c_str());
+    return kExitIo;
+  }
 
   runfilereader::RunFileReader kind(path);
   std::cout << "raw run file: " << runfilereader::RunFileReader::filetypes[kind.getFileType()] << ", "
             << 4 * file.words.size() << " bytes; run header at " << file.header << ", configuration block "
             << file.configStart << " to " << file.configEnd << ", run tail at " << file.tail << "\n"
             << "events written " << file.events.size() << ", found in memory mode " << inMemory
-            << ", in read mode " << throughRead << ": " << (check.ok() ? "all match" : "MISMATCH") << "\n";
-  if (!check.ok()) {
-    std::cerr << path << ": " << check.mismatch() << "\n";
-    return kExitMismatch;
-  }
-  return kExitOk;
+            << ", in read mode " << throughRead << ": " << (check.ok() ? "all match" : "MISMATCH") << "\n"
+            << "events checked " << quality.checked() << ", failed " << quality.failed()
+            << "; quality-check log: " << logPath << "\n";
+  if (!check.ok()) std::cerr << path << ": " << check.mismatch() << "\n";
+  if (quality.failed() > 0) std::cerr << path << ": events failed the quality check, see " << logPath << "\n";
+  return check.ok() && quality.failed() == 0 ? kExitOk : kExitMismatch;
 }
 
 }  // namespace
