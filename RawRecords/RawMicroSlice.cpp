@@ -182,25 +182,34 @@ uint32_t RawMicroSlice::getNumNanoSlices() const {
 }
 
 bool RawMicroSlice::setFloatingNanoSlice(uint32_t inano) const {
-  if (!areThereNanoSlices()) return false;
-  if (inano != 0 && inano >= getNumNanoSlices()) return false;
+  // The size is read once: this is the walk every reader of hits repeats.
+  const uint32_t claimed = sizeofdata();
+  if (claimed <= kEmpty) return false;
   // Only words the microslice holds: a byte count from damaged data may claim more.
-  const uint64_t size = wordsHeld(sizeofdata());
+  const uint64_t size = wordsHeld(claimed);
   if (size <= kEmpty) return false;
   if (!_FloatingNanoSlice) {
-    // First use: the view learns the nanoslice version; it stands only if the
-    // first nanoslice lies inside the microslice.
-    const uint32_t* first = _Buffer + kEmpty;
-    std::unique_ptr<RawNanoSlice> view(new RawNanoSlice(first, _nanosliceVersion));
-    if (kEmpty + view->sizeofdata() > size) return false;
-    _nanosliceVersion = RawNanoSlice::figureOutTheVersionStatic(first);
-    _FloatingNanoSlice = std::move(view);
-    placeSubView(*_FloatingNanoSlice);
-    return true;
+    if (inano == 0) return placeFirstNanoSlice(size);
+    getNumNanoSlices();  // places the first view, or throws when it does not fit
   }
   const uint64_t s = _FloatingNanoSlice->sizeofdata();
+  if (inano != 0 && s == 0)
+    throw DataFormatException("From RawMicroSlice::getNumNanoSlices. NanoSLice size is zero.");
+  // Also the count test: nanoslice inano ends within the claimed size.
   if (kEmpty + (inano + 1) * s > size) return false;
   _FloatingNanoSlice->setBufferSource(_Buffer + kEmpty + inano * s);
+  placeSubView(*_FloatingNanoSlice);
+  return true;
+}
+
+bool RawMicroSlice::placeFirstNanoSlice(uint64_t size) const {
+  // The view learns the nanoslice version; it stands only if the first
+  // nanoslice lies inside the microslice.
+  const uint32_t* first = _Buffer + kEmpty;
+  std::unique_ptr<RawNanoSlice> view(new RawNanoSlice(first, _nanosliceVersion));
+  if (kEmpty + view->sizeofdata() > size) return false;
+  _nanosliceVersion = RawNanoSlice::figureOutTheVersionStatic(first);
+  _FloatingNanoSlice = std::move(view);
   placeSubView(*_FloatingNanoSlice);
   return true;
 }

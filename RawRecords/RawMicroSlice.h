@@ -67,15 +67,15 @@ class RawMicroSlice : public RawDAQData {
   void dropFloatingViews() const override { _FloatingNanoSlice.reset(); }
 
   /// Reads one microslice from `fd`, looping over short reads.
-  readDataStatus readData(int fd);
+  readDataStatus readData(int fd) override;
   using RawDAQData::readData;
 
   void init();
   uint32_t sizeofdata() const;
   bool setBufferSource(const void* pointer);
 
-  version_t figureOutTheVersion(const void*) const { return 0; }
-  bool setFunctionPointers() { return true; }
+  version_t figureOutTheVersion(const void*) const override { return 0; }
+  bool setFunctionPointers() override { return true; }
 
  protected:
   bool areThereNanoSlices() const;
@@ -91,6 +91,8 @@ class RawMicroSlice : public RawDAQData {
   /// Members every constructor and assignment start from; views made anew.
   void resetViews();
   void checkRoomFor(uint32_t nwords) const;
+  /// The floating nanoslice made on the first one, if it ends within `size` words.
+  bool placeFirstNanoSlice(uint64_t size) const;
 
   std::unique_ptr<RawMicroSliceHeader> _Header;
   std::unique_ptr<RawTimingMarker> _TimingMarker;
