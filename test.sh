@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the suite in Debug with AddressSanitizer and UBSan, runs every test
+# Checks the layout of the C++ sources (scripts/check-format), builds the
+# suite in Debug with AddressSanitizer and UBSan, runs every test
 # (through scripts/with-db, so the database tests have a server holding every
 # shipped table), then builds the benchmarks in Release and runs each briefly
 # as a smoke test, each in an IPC namespace of its own, runs every fuzz target
@@ -11,6 +12,7 @@ root=$(pwd)
 jobs=$(nproc)
 
 scripts/install-deps
+scripts/check-format
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -29,7 +29,7 @@ std::string tempDirectory() {
 // A capture file without a name: made close-on-exec and mode 0600, and
 // unlinked at once, so nobody can redirect it and nothing stays behind.
 class CaptureFile {
-public:
+ public:
   explicit CaptureFile(const std::string& suffix) {
     _name = tempDirectory() + "/bgprocess_" + std::to_string(getpid()) + "_XXXXXX" + suffix;
     std::vector<char> path(_name.begin(), _name.end());
@@ -74,7 +74,7 @@ public:
 
   std::string errorText() const { return "Error opening file " + _name; }
 
-private:
+ private:
   std::string _name;
   int _fd = -1;
   int _nullFd = -1;

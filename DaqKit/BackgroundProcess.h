@@ -22,7 +22,7 @@ namespace quordaq {
 // text only. stop() and the destructor kill the shell and every process below
 // it.
 class BackgroundProcess : public Runnable {
-public:
+ public:
   BackgroundProcess(std::string commandString, std::string description);
   // Stops, then waits for the worker thread.
   ~BackgroundProcess() override;
@@ -45,7 +45,7 @@ public:
   std::string getCommandString() const;
   std::string getDescription() const;
 
-private:
+ private:
   // Kills the child and, when they could be listed, its descendants.
   void _killChildTree();
   // Waits for the child without reaping it, then reaps it under _killMutex so
@@ -62,10 +62,10 @@ private:
   std::string _stderrOutput;
   int32_t _exitStatus;
 
-  std::mutex _killMutex;     // guards the kill against the reap
-  bool _childReaped = false;  // under _killMutex
-  bool _killedByStop = false; // under _killMutex
-  std::mutex _joinMutex;     // one join of the worker thread at a time
+  std::mutex _killMutex;       // guards the kill against the reap
+  bool _childReaped = false;   // under _killMutex
+  bool _killedByStop = false;  // under _killMutex
+  std::mutex _joinMutex;       // one join of the worker thread at a time
 };
 
 }  // namespace quordaq

@@ -11,7 +11,7 @@ namespace quordaq {
 // Base of every cache: an expiry policy of its own, an empty flag and the
 // mutex that derived classes take in their public operations.
 class Cache {
-public:
+ public:
   explicit Cache(const CachePolicy& policy);
   virtual ~Cache();
   Cache(const Cache&) = delete;
@@ -19,7 +19,7 @@ public:
 
   void flush();
 
-protected:
+ protected:
   virtual void _loadDataIntoCache() = 0;
   virtual void _clearCachedData() = 0;
 

@@ -11,7 +11,7 @@ class Cache;
 // Process-wide registry of caches (not owned) that can flush them all.
 // Lock order: the registry mutex before any cache's mutex.
 class CacheManager {
-public:
+ public:
   static CacheManager& getInstance();
 
   CacheManager(const CacheManager&) = delete;
@@ -21,7 +21,7 @@ public:
   void removeCache(Cache* cache);
   void flushCaches();
 
-private:
+ private:
   CacheManager() = default;
 
   std::vector<Cache*> _registry;

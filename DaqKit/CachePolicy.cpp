@@ -4,9 +4,7 @@ namespace quordaq {
 
 CachePolicy::~CachePolicy() = default;
 
-std::unique_ptr<CachePolicy> CachePolicy::clone() const {
-  return std::make_unique<CachePolicy>(*this);
-}
+std::unique_ptr<CachePolicy> CachePolicy::clone() const { return std::make_unique<CachePolicy>(*this); }
 
 void CachePolicy::_markAsUpdated() {}
 

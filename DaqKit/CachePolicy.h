@@ -7,7 +7,7 @@ namespace quordaq {
 
 // Expiry rule of a cache. This base never expires.
 class CachePolicy {
-public:
+ public:
   CachePolicy() = default;
   virtual ~CachePolicy();
 
@@ -17,7 +17,7 @@ public:
   // A cache keeps its own copy of the policy it is given, of the same kind.
   virtual std::unique_ptr<CachePolicy> clone() const;
 
-protected:
+ protected:
   virtual void _markAsUpdated();
   virtual bool _checkIfExpired();
 };

@@ -26,9 +26,7 @@ EnvVarCache& EnvVarCache::getInstance() {
   return cache;
 }
 
-EnvVarCache::EnvVarCache(const CachePolicy& policy) : Cache(policy) {
-  CacheManager::getInstance().registerCache(this);
-}
+EnvVarCache::EnvVarCache(const CachePolicy& policy) : Cache(policy) { CacheManager::getInstance().registerCache(this); }
 
 // Leaves the registry so that a flush late in process exit never reaches a
 // destroyed cache. The manager was built first, so it is still alive here.

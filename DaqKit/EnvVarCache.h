@@ -11,7 +11,7 @@ namespace quordaq {
 // The process's environment variables, each read once and remembered (an
 // unset variable as the empty text) until the cache is flushed.
 class EnvVarCache : public Cache {
-public:
+ public:
   static EnvVarCache& getInstance();
 
   ~EnvVarCache() override;
@@ -20,7 +20,7 @@ public:
   long getEnvVarAsLong(const std::string& name, long defaultValue);
   double getEnvVarAsDouble(const std::string& name, double defaultValue);
 
-protected:
+ protected:
   explicit EnvVarCache(const CachePolicy& policy);
 
   void _loadDataIntoCache() override;

@@ -18,20 +18,15 @@ const size_t kMaxLongText = 18;
 
 std::string formatBits(uint64_t bits, int ndigits) {
   std::ostringstream out;
-  out << "0x" << std::uppercase << std::hex << std::setfill('0') << std::setw(ndigits < 0 ? 0 : ndigits)
-      << bits;
+  out << "0x" << std::uppercase << std::hex << std::setfill('0') << std::setw(ndigits < 0 ? 0 : ndigits) << bits;
   return out.str();
 }
 
 }  // namespace
 
-std::string format(const int& value, const int& ndigits) {
-  return formatBits(static_cast<uint32_t>(value), ndigits);
-}
+std::string format(const int& value, const int& ndigits) { return formatBits(static_cast<uint32_t>(value), ndigits); }
 
-std::string format(const long& value, const int& ndigits) {
-  return formatBits(static_cast<uint64_t>(value), ndigits);
-}
+std::string format(const long& value, const int& ndigits) { return formatBits(static_cast<uint64_t>(value), ndigits); }
 
 std::string format(const std::string& decimalString, const int& ndigits) {
   if (ndigits <= 8) return format(boost::lexical_cast<int>(decimalString), ndigits);

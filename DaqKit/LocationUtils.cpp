@@ -60,8 +60,7 @@ std::string LocationUtils::translateURL(const std::string& sourceURL) {
 std::string LocationUtils::replaceEnvVars(const std::string& sourceString) {
   std::string result = sourceString;
   size_t replacements = 0;
-  for (size_t position = result.find("${"); position != std::string::npos;
-       position = result.find("${", position + 1)) {
+  for (size_t position = result.find("${"); position != std::string::npos; position = result.find("${", position + 1)) {
     const size_t close = result.find('}', position + 2);
     if (close == std::string::npos) continue;
     const std::string name = result.substr(position + 2, close - position - 2);
@@ -69,8 +68,7 @@ std::string LocationUtils::replaceEnvVars(const std::string& sourceString) {
     if (!value) continue;
     const std::string reference = "${" + name + "}";
     const std::string text = value;
-    for (size_t at = result.find(reference); at != std::string::npos;
-         at = result.find(reference, at + text.size())) {
+    for (size_t at = result.find(reference); at != std::string::npos; at = result.find(reference, at + text.size())) {
       result.replace(at, reference.size(), text);
       // A value that refers to itself would grow the text without end.
       if (++replacements >= MAX_REPLACEMENTS || result.size() > MAX_EXPANDED_SIZE) return result;

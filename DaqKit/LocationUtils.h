@@ -11,7 +11,7 @@ namespace quordaq {
 // KAV_PRIVATE_CONTEXT, KAV_PUBLIC_CONTEXT and QUORDAQXML_DIR are read with
 // getenv on every call; a variable set to the empty text counts as set.
 class LocationUtils {
-public:
+ public:
   static const std::string KAV_PROTOCOL_PREFIX;
   static const std::string XML_PROTOCOL_PREFIX;
   static const std::string FILE_PROTOCOL_PREFIX;

@@ -8,7 +8,7 @@ namespace quordaq {
 
 // The process-wide DAQ partition number; INT_MAX until one is set.
 class PartitionNumber {
-public:
+ public:
   static PartitionNumber& instance();
   void set(int32_t value);
   int32_t get() const;
@@ -16,7 +16,7 @@ public:
   PartitionNumber(const PartitionNumber&) = delete;
   PartitionNumber& operator=(const PartitionNumber&) = delete;
 
-private:
+ private:
   PartitionNumber();
   std::atomic<int32_t> _value;
 };

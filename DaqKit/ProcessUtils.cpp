@@ -18,7 +18,7 @@ const int32_t kCannotRun = -5;
 
 // Closes a descriptor once, on every path.
 class Fd {
-public:
+ public:
   explicit Fd(int fd = -1) : _fd(fd) {}
   ~Fd() { close(); }
   Fd(const Fd&) = delete;
@@ -33,7 +33,7 @@ public:
     _fd = -1;
   }
 
-private:
+ private:
   int _fd;
 };
 

@@ -9,7 +9,7 @@ namespace quordaq {
 // A task with stop and completion flags. The flags are written by the
 // thread that runs the task and read by others without a lock.
 class Runnable {
-public:
+ public:
   Runnable();
   virtual ~Runnable();
   Runnable(const Runnable&) = delete;
@@ -24,7 +24,7 @@ public:
   // returning early once a stop is requested.
   virtual void watchfulSleep(int32_t microseconds, int32_t numberOfIntervals);
 
-protected:
+ protected:
   std::atomic<bool> _running;
   std::atomic<bool> _stopRequested;
   std::atomic<bool> _hasCompleted;

@@ -9,7 +9,7 @@ enum OFFLINE_FRAMEWORK { LUMO_FRAMEWORK = 1, TAVO_FRAMEWORK = 2, LAST_FRAMEWORK 
 
 // Names and sizes of the shared-memory segments offline frameworks attach to.
 class SHMConvention {
-public:
+ public:
   static constexpr uint8_t p_letter = 80;  // 'P'
   static constexpr uint32_t BASE_SHM_SIZE = 1024;
   static constexpr uint32_t SHM_memsize = 0x2000000;

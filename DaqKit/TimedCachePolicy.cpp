@@ -12,17 +12,12 @@ time_t wrappedSeconds(int minutes) {
 }
 }  // namespace
 
-TimedCachePolicy::TimedCachePolicy(int timeoutInMinutes)
-    : _timeoutInSeconds(wrappedSeconds(timeoutInMinutes)) {}
+TimedCachePolicy::TimedCachePolicy(int timeoutInMinutes) : _timeoutInSeconds(wrappedSeconds(timeoutInMinutes)) {}
 
-std::unique_ptr<CachePolicy> TimedCachePolicy::clone() const {
-  return std::make_unique<TimedCachePolicy>(*this);
-}
+std::unique_ptr<CachePolicy> TimedCachePolicy::clone() const { return std::make_unique<TimedCachePolicy>(*this); }
 
 void TimedCachePolicy::_markAsUpdated() { _lastUpdateTime = time(nullptr); }
 
-bool TimedCachePolicy::_checkIfExpired() {
-  return (time(nullptr) - _lastUpdateTime) >= _timeoutInSeconds;
-}
+bool TimedCachePolicy::_checkIfExpired() { return (time(nullptr) - _lastUpdateTime) >= _timeoutInSeconds; }
 
 }  // namespace quordaq

@@ -10,12 +10,12 @@ namespace quordaq {
 // Expires a fixed number of minutes after the last update; a policy that was
 // never updated counts as expired.
 class TimedCachePolicy : public CachePolicy {
-public:
+ public:
   explicit TimedCachePolicy(int timeoutInMinutes);
 
   std::unique_ptr<CachePolicy> clone() const override;
 
-protected:
+ protected:
   void _markAsUpdated() override;
   bool _checkIfExpired() override;
 

@@ -11,8 +11,7 @@ XMLDeserializationRegistry& XMLDeserializationRegistry::getInstance() {
   return registry;
 }
 
-void XMLDeserializationRegistry::registerClass(std::string className,
-                                               boost::shared_ptr<XMLSerializable> prototype) {
+void XMLDeserializationRegistry::registerClass(std::string className, boost::shared_ptr<XMLSerializable> prototype) {
   _registry[translateClassName(className)] = prototype;
 }
 

@@ -15,7 +15,7 @@ namespace quordaq {
 // "ns.MyRecord" are one class. Register before concurrent use: the map is
 // not locked.
 class XMLDeserializationRegistry {
-public:
+ public:
   static XMLDeserializationRegistry& getInstance();
 
   // Replaces any prototype registered under the same translated name.
@@ -29,7 +29,7 @@ public:
   XMLDeserializationRegistry(const XMLDeserializationRegistry&) = delete;
   XMLDeserializationRegistry& operator=(const XMLDeserializationRegistry&) = delete;
 
-private:
+ private:
   XMLDeserializationRegistry() = default;
   std::map<std::string, boost::shared_ptr<XMLSerializable>> _registry;
 };

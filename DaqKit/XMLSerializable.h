@@ -12,7 +12,7 @@ namespace quordaq {
 // An object that writes itself as text, reads itself back, and makes new
 // objects of its own class for the deserialisation registry.
 class XMLSerializable {
-public:
+ public:
   static constexpr uint64_t allow_missing_elements = 0x8000;
   // One process-wide mutex, left to serialisers that need one.
   static boost::mutex _serializationMutex;

@@ -65,7 +65,10 @@ struct RunField {
   const char* name;
 };
 
-#define QC_RUN_FIELD(getter, name) {[](const RawRunHeader& r) -> uint64_t { return r.getter(); }, name}
+#define QC_RUN_FIELD(getter, name)                                     \
+  {                                                                    \
+    [](const RawRunHeader& r) -> uint64_t { return r.getter(); }, name \
+  }
 
 const RunField kHeaderTailFields[] = {
     QC_RUN_FIELD(getRunNumber, "Run number"),
@@ -157,8 +160,8 @@ std::string QualityCheck::Place::text() const {
     case kMicroBlock:
       return "Datablock " + std::to_string(block) + ", Microblock " + std::to_string(microblock);
     case kNanoSlice:
-      return "Datablock " + std::to_string(block) + ", Microblock " + std::to_string(microblock) +
-             ", Nanoslice " + std::to_string(nanoslice);
+      return "Datablock " + std::to_string(block) + ", Microblock " + std::to_string(microblock) + ", Nanoslice " +
+             std::to_string(nanoslice);
   }
   return std::string();
 }
@@ -212,8 +215,7 @@ void QualityCheck::takeExpectations(const RawEvent& event, bool& ok) {
   fTrigger = 0;
   try {
     const RawTrigger* trigger = event.getTrigger();
-    if (trigger && trigger->getTriggerHeader())
-      fTrigger = trigger->getTriggerHeader()->getTriggerNumber();
+    if (trigger && trigger->getTriggerHeader()) fTrigger = trigger->getTriggerHeader()->getTriggerNumber();
   } catch (const DataFormatException&) {
   }
   try {
@@ -254,8 +256,7 @@ bool QualityCheck::walkEvent(RawEvent& event, bool& ok) {
 
 // ---- event header and tail -------------------------------------------------
 
-bool QualityCheck::checkEventHeaderTail(const RawEventHeader* eventheader,
-                                        const RawEventTail* eventtail) {
+bool QualityCheck::checkEventHeaderTail(const RawEventHeader* eventheader, const RawEventTail* eventtail) {
   std::cout << "Checking event header/tail:" << std::endl;
   const RawEventHeader& header = need(eventheader);
   namespace hdr = rawrecords::raweventhdr;
@@ -279,12 +280,10 @@ bool QualityCheck::checkEventHeaderTail(const RawEventHeader* eventheader,
       uint64_t found;
       uint64_t expected;
       const char* what;
-    } run[] = {{header.getRunNumber(), fRunNum, "run number"},
-               {header.getSubrun(), fSubrunNum, "subrun number"}};
+    } run[] = {{header.getRunNumber(), fRunNum, "run number"}, {header.getSubrun(), fSubrunNum, "subrun number"}};
     for (const auto& r : run) {
       if (r.found == r.expected) continue;
-      std::cout << kError << "Event header " << r.what << " is not consistent with run header"
-                << std::endl;
+      std::cout << kError << "Event header " << r.what << " is not consistent with run header" << std::endl;
       ok = false;
     }
   } else {
@@ -295,8 +294,7 @@ bool QualityCheck::checkEventHeaderTail(const RawEventHeader* eventheader,
     std::cout << kError << "Event tail missing" << std::endl;
     return false;
   }
-  const uint64_t number =
-      (static_cast<uint64_t>(eventtail->getEventNumberHi()) << 32) + eventtail->getEventNumberLo();
+  const uint64_t number = (static_cast<uint64_t>(eventtail->getEventNumberHi()) << 32) + eventtail->getEventNumberLo();
   if (number != header.getEventNumber()) {
     std::cout << kError << "Event tail event number wrong: " << number << std::endl;
     ok = false;
@@ -317,8 +315,7 @@ bool QualityCheck::checkTriggerBlock(const RawTrigger* trigger) {
     return false;
   }
   bool ok = true;
-  if (need(trigger->getTriggerHeader()).getDelimiter() !=
-      rawrecords::rawtriggerheader::TRIGGER_DELIMITER) {
+  if (need(trigger->getTriggerHeader()).getDelimiter() != rawrecords::rawtriggerheader::TRIGGER_DELIMITER) {
     std::cout << kError << "Trigger header marker wrong" << std::endl;
     ok = false;
   }
@@ -342,8 +339,8 @@ bool QualityCheck::checkDataBlock(const RawDataBlock* datablock, uint32_t index)
   }
   const uint64_t trigger = block.getTrigNum();
   if (trigger != fTrigger) {
-    std::cout << kError << "Datablock " << index << " trigger number wrong:" << fTrigger << " vs "
-              << trigger << std::endl;
+    std::cout << kError << "Datablock " << index << " trigger number wrong:" << fTrigger << " vs " << trigger
+              << std::endl;
     ok = false;
   }
   if (block.getMonteCarloFlag() != fSim) {
@@ -378,15 +375,14 @@ bool QualityCheck::walkDataBlock(const RawDataBlock* block, uint32_t index, bool
 
 // ---- microblocks, microslices, nanoslices ----------------------------------------
 
-bool QualityCheck::walkMicroBlock(const RawMicroBlock* microblock, uint32_t block,
-                                  uint32_t index, bool& ok) {
+bool QualityCheck::walkMicroBlock(const RawMicroBlock* microblock, uint32_t block, uint32_t index, bool& ok) {
   const Place place = {Place::kMicroBlock, block, index, 0};
   return readLevel(ok, place, [&] {
     bool level = true;
     const uint32_t partition = need(need(microblock).getHeader()).getPartition();
     if (partition != fPartition) {
-      std::cout << kError << "Datablock " << block << ", Microblock " << index
-                << " partition wrong: " << partition << std::endl;
+      std::cout << kError << "Datablock " << block << ", Microblock " << index << " partition wrong: " << partition
+                << std::endl;
       level = false;
     }
     const RawMicroSlice* microslice = microblock->getMicroSlice();
@@ -395,25 +391,23 @@ bool QualityCheck::walkMicroBlock(const RawMicroBlock* microblock, uint32_t bloc
   });
 }
 
-bool QualityCheck::checkMicroSlice(const RawMicroSlice* microslice, uint32_t block,
-                                   uint32_t microblock) {
+bool QualityCheck::checkMicroSlice(const RawMicroSlice* microslice, uint32_t block, uint32_t microblock) {
   std::cout << "Check MicroSlice" << std::endl;
   const RawMicroSlice& ms = need(microslice);
   bool ok = true;
   if (ms.getMonteCarloFlag() != fSim) {
-    std::cout << kError << "Datablock " << block << ", Microblock " << microblock
-              << " SIM flag wrong" << std::endl;
+    std::cout << kError << "Datablock " << block << ", Microblock " << microblock << " SIM flag wrong" << std::endl;
     ok = false;
   }
   const bool present = ms.getDataPresent();
   uint32_t count = 0;
   if (!countNanoSlices(ms, count)) {
-    std::cout << kError << "Datablock " << block << ", Microblock " << microblock
-              << " NanoSlice size is zero" << std::endl;
+    std::cout << kError << "Datablock " << block << ", Microblock " << microblock << " NanoSlice size is zero"
+              << std::endl;
     ok = false;
   } else if (present != (count > 0)) {
-    std::cout << kError << "Datablock " << block << ", Microblock " << microblock
-              << " DP flag wrong via num NanoSlices" << std::endl;
+    std::cout << kError << "Datablock " << block << ", Microblock " << microblock << " DP flag wrong via num NanoSlices"
+              << std::endl;
     ok = false;
   }
   if (present != (ms.getByteCount() > kEmptyMicroSliceBytes)) {
@@ -424,8 +418,7 @@ bool QualityCheck::checkMicroSlice(const RawMicroSlice* microslice, uint32_t blo
   return ok;
 }
 
-bool QualityCheck::checkNanoSlices(const RawMicroSlice& microslice, uint32_t block,
-                                   uint32_t microblock) {
+bool QualityCheck::checkNanoSlices(const RawMicroSlice& microslice, uint32_t block, uint32_t microblock) {
   bool ok = true;
   uint32_t count = 0;
   if (!countNanoSlices(microslice, count)) return true;  // reported by checkMicroSlice
@@ -479,23 +472,18 @@ bool QualityCheck::checkRunHeaderTail(const RawRunHeader* header, const RawRunHe
 
   for (const RunField& field : kHeaderTailFields) {
     if (field.get(*header) == field.get(*tail)) continue;
-    std::cout << kError << field.name << " not consistent between run header and tail"
-              << std::endl;
+    std::cout << kError << field.name << " not consistent between run header and tail" << std::endl;
     ok = false;
   }
   if (header->getValidTriggerTypesLow() != tail->getValidTriggerTypesLow() ||
       header->getValidTriggerTypesHigh() != tail->getValidTriggerTypesHigh() ||
       header->getValidTriggerTypesHigh2() != tail->getValidTriggerTypesHigh2()) {
-    std::cout << kError << "Valid trigger types not consistent between run header and tail"
-              << std::endl;
+    std::cout << kError << "Valid trigger types not consistent between run header and tail" << std::endl;
     ok = false;
   }
 
-  if (header->getUniversalEventEnd() - header->getUniversalEventStart() + 1 !=
-      header->getTotalEvents()) {
-    std::cout << kError
-              << "Run header number of events not consistent with start and end event numbers"
-              << std::endl;
+  if (header->getUniversalEventEnd() - header->getUniversalEventStart() + 1 != header->getTotalEvents()) {
+    std::cout << kError << "Run header number of events not consistent with start and end event numbers" << std::endl;
     ok = false;
   }
 
@@ -508,8 +496,7 @@ bool QualityCheck::checkRunHeaderTail(const RawRunHeader* header, const RawRunHe
     ok = false;
   }
 
-  for (const RunField& field : kHeaderNonZeroFields)
-    ok = checkNonZero(field.get(*header), field.name) && ok;
+  for (const RunField& field : kHeaderNonZeroFields) ok = checkNonZero(field.get(*header), field.name) && ok;
   return ok;
 }
 
@@ -523,17 +510,14 @@ bool QualityCheck::checkConfigBlock(const RawConfigurationBlock* block) {
   }
 
   const MarkerTest markers[] = {
-      {block->getMarkerHi1(), rawrecords::rawconfhdr::MARKER_CONF,
-       "Config block first marker CONF is wrong"},
-      {block->getMarkerHi2(), rawrecords::rawconfhdr::MARKER_STRT,
-       "Config block second marker STRT is wrong"},
-      {block->getMarkerLo1(), rawrecords::rawconftail::MARKER_CONF,
-       "Config block third marker CONF is wrong"},
+      {block->getMarkerHi1(), rawrecords::rawconfhdr::MARKER_CONF, "Config block first marker CONF is wrong"},
+      {block->getMarkerHi2(), rawrecords::rawconfhdr::MARKER_STRT, "Config block second marker STRT is wrong"},
+      {block->getMarkerLo1(), rawrecords::rawconftail::MARKER_CONF, "Config block third marker CONF is wrong"},
   };
   ok = checkMarkers(markers, sizeof(markers) / sizeof(markers[0])) && ok;
   if (block->getMarkerLo2() != rawrecords::rawconftail::MARKER_ENDD) {
-    std::cout << kError << "Config block fourth marker ENDD is wrong: " << block->getMarkerLo2()
-              << ", " << block->getMarkerLo1() << std::endl;
+    std::cout << kError << "Config block fourth marker ENDD is wrong: " << block->getMarkerLo2() << ", "
+              << block->getMarkerLo1() << std::endl;
     ok = false;
   }
 
@@ -546,8 +530,7 @@ bool QualityCheck::checkConfigBlock(const RawConfigurationBlock* block) {
              {block->getPartition(), fPartition, "partition number"}};
   for (const auto& r : run) {
     if (r.found == r.expected) continue;
-    std::cout << kError << "Config block " << r.what << " is not consistent with run header"
-              << std::endl;
+    std::cout << kError << "Config block " << r.what << " is not consistent with run header" << std::endl;
     ok = false;
   }
 

@@ -57,15 +57,12 @@ class QualityCheck {
   bool checkEvent(rawrecords::RawEvent* event);
 
   // Level checks: each prints its heading and its faults.
-  bool checkEventHeaderTail(const rawrecords::RawEventHeader* header,
-                            const rawrecords::RawEventTail* tail);
+  bool checkEventHeaderTail(const rawrecords::RawEventHeader* header, const rawrecords::RawEventTail* tail);
   bool checkTriggerBlock(const rawrecords::RawTrigger* trigger);
   bool checkDataBlock(const rawrecords::RawDataBlock* block, uint32_t index);
-  bool checkMicroSlice(const rawrecords::RawMicroSlice* microslice, uint32_t block,
-                       uint32_t microblock);
+  bool checkMicroSlice(const rawrecords::RawMicroSlice* microslice, uint32_t block, uint32_t microblock);
   bool checkNanoSlice(const rawrecords::RawNanoSlice* nanoslice);
-  bool checkRunHeaderTail(const rawrecords::RawRunHeader* header,
-                          const rawrecords::RawRunHeader* tail);
+  bool checkRunHeaderTail(const rawrecords::RawRunHeader* header, const rawrecords::RawRunHeader* tail);
   bool checkConfigBlock(const rawrecords::RawConfigurationBlock* block);
 
   bool checkEventCheckSum(const rawrecords::RawEvent& event);
@@ -79,11 +76,9 @@ class QualityCheck {
   /// Microblock `index` of data block `block`: its partition, its microslice
   /// and that microslice's nanoslices; a fault clears `ok`. False when the
   /// microblock cannot be read, which ends the walk of its data block.
-  bool walkMicroBlock(const rawrecords::RawMicroBlock* microblock, uint32_t block,
-                      uint32_t index, bool& ok);
+  bool walkMicroBlock(const rawrecords::RawMicroBlock* microblock, uint32_t block, uint32_t index, bool& ok);
   /// The nanoslices of a microslice whose count can be read.
-  bool checkNanoSlices(const rawrecords::RawMicroSlice& microslice, uint32_t block,
-                       uint32_t microblock);
+  bool checkNanoSlices(const rawrecords::RawMicroSlice& microslice, uint32_t block, uint32_t microblock);
 
   /// Runs `check`; a record that refuses a read or lacks a view ends the level
   /// with "<place> cannot be read". False when the level could not be read.
@@ -92,14 +87,14 @@ class QualityCheck {
   static bool reportUnreached(const Place& place);
 
   rawrecords::RawEvent fEvent;  ///< the checker's copy of the event being checked
-  uint64_t fRunNum;        ///< run expected in run-consistency mode; never set
-  uint64_t fSubrunNum;     ///< subrun expected likewise; never set
-  uint64_t fEventNum;      ///< event number of the event being checked
-  uint64_t fTrigger;       ///< trigger number of the event being checked
-  uint32_t fPartition;     ///< partition expected of every microblock
-  bool fSim;               ///< whether the data are simulated
-  bool fCheckRun;          ///< run-consistency mode; never set
-  uint64_t fEventCounter;  ///< event number expected in run-consistency mode
+  uint64_t fRunNum;             ///< run expected in run-consistency mode; never set
+  uint64_t fSubrunNum;          ///< subrun expected likewise; never set
+  uint64_t fEventNum;           ///< event number of the event being checked
+  uint64_t fTrigger;            ///< trigger number of the event being checked
+  uint32_t fPartition;          ///< partition expected of every microblock
+  bool fSim;                    ///< whether the data are simulated
+  bool fCheckRun;               ///< run-consistency mode; never set
+  uint64_t fEventCounter;       ///< event number expected in run-consistency mode
 };
 
 }  // namespace daqqc

@@ -33,9 +33,7 @@ bool runProgram(const std::vector<std::string>& args) {
 
 }  // namespace
 
-bool Krb5::checkTicket(std::string /*krb5Id*/) {
-  return runProgram({"klist", "-s"});
-}
+bool Krb5::checkTicket(std::string /*krb5Id*/) { return runProgram({"klist", "-s"}); }
 
 bool Krb5::getTicket(std::string keytab, std::string krb5Id, std::string krb5IdSfx) {
   if (keytab.empty() && !krb5Id.empty() && !krb5IdSfx.empty())

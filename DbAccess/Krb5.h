@@ -9,7 +9,7 @@ namespace dbutils {
 // `klist` and `kinit`, found on PATH and started with an argument list (no
 // shell). True exactly when the program ran and exited normally with 0.
 class Krb5 {
-public:
+ public:
   // `klist -s`; the identity is not used.
   static bool checkTicket(std::string krb5Id);
   // Without keytab and with identity and suffix: `kinit -f <id>@<sfx>`

@@ -2,9 +2,7 @@
 
 namespace dbutils {
 
-void SimpleParameterSet::put(const std::string& key, const std::string& value) {
-  _paramSet[key] = value;
-}
+void SimpleParameterSet::put(const std::string& key, const std::string& value) { _paramSet[key] = value; }
 
 bool SimpleParameterSet::get(const std::string& key, bool& resultValue) const {
   const auto it = _paramSet.find(key);
@@ -41,8 +39,6 @@ std::string SimpleParameterSet::toString() const {
   return line;
 }
 
-void SimpleParameterSet::clear() {
-  _paramSet.clear();
-}
+void SimpleParameterSet::clear() { _paramSet.clear(); }
 
 }  // namespace dbutils

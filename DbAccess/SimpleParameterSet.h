@@ -11,7 +11,7 @@ namespace dbutils {
 
 // Named text values: a row's worth of a configuration table. Value type.
 class SimpleParameterSet {
-public:
+ public:
   // Stores the value under the name, replacing an earlier one.
   void put(const std::string& key, const std::string& value);
 
@@ -30,7 +30,7 @@ public:
   std::string toString() const;
   void clear();
 
-private:
+ private:
   std::map<std::string, std::string> _paramSet;
 };
 

@@ -8,14 +8,11 @@ constexpr std::size_t UNLIMITED = std::numeric_limits<std::size_t>::max();
 }
 
 DispatcherACK::DispatcherACK(uint8_t* buffer)
-    : external_buff(buffer),
-      acknowledged_commands(std::make_unique<DispatcherCMD>(buffer + 1)),
-      length_(UNLIMITED) {
+    : external_buff(buffer), acknowledged_commands(std::make_unique<DispatcherCMD>(buffer + 1)), length_(UNLIMITED) {
   external_buff[0] = 0;
 }
 
-DispatcherACK::DispatcherACK(uint8_t* buffer, std::size_t length)
-    : external_buff(buffer), length_(length) {
+DispatcherACK::DispatcherACK(uint8_t* buffer, std::size_t length) : external_buff(buffer), length_(length) {
   if (length_ == 0) {
     acknowledged_commands = std::make_unique<DispatcherCMD>(buffer, std::size_t{0});
     return;

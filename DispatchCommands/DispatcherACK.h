@@ -12,7 +12,7 @@
 // acknowledgement byte 0x06 before its command and its length byte raised by
 // one (07 06 4D 00 00 03 E8 45 for the frame 06 4D 00 00 03 E8 45).
 class DispatcherACK {
-public:
+ public:
   // Parses the frame at buffer + 1 and sets buffer byte 0 to 0.
   explicit DispatcherACK(uint8_t* buffer);
   // The same for a buffer of which `length` bytes (byte 0 included) were
@@ -30,7 +30,7 @@ public:
   // bytes." when the received frame is longer than 254 bytes.
   long write();
 
-private:
+ private:
   uint8_t* external_buff;
   std::unique_ptr<DispatcherCMD> acknowledged_commands;
   std::size_t length_;

@@ -13,9 +13,7 @@ constexpr std::size_t VALUE_BYTES = 4;
 constexpr std::size_t UNLIMITED = std::numeric_limits<std::size_t>::max();
 constexpr const char* TOO_LONG = "Command frame exceeds 256 bytes.";
 
-uint8_t lengthByte(std::size_t endOffset) {
-  return endOffset > 254 ? 255 : static_cast<uint8_t>(endOffset);
-}
+uint8_t lengthByte(std::size_t endOffset) { return endOffset > 254 ? 255 : static_cast<uint8_t>(endOffset); }
 
 uint8_t* putValue(uint8_t* p, int32_t value) {
   const uint32_t v = static_cast<uint32_t>(value);
@@ -27,8 +25,7 @@ uint8_t* putValue(uint8_t* p, int32_t value) {
 }
 
 int32_t getValue(const uint8_t* p) {
-  const uint32_t v = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
-                     uint32_t(p[3]);
+  const uint32_t v = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
   return static_cast<int32_t>(v);
 }
 
@@ -49,12 +46,11 @@ DispatcherCMD::DispatcherCMD(DispatcherCommands command, uint8_t* output, bool a
 DispatcherCMD::DispatcherCMD(DispatcherCommands command, int32_t value, uint8_t* output, bool ack)
     : DispatcherCMD(command, std::vector<int32_t>{value}, output, ack) {}
 
-DispatcherCMD::DispatcherCMD(DispatcherCommands command, int32_t value1, int32_t value2,
-                             uint8_t* output, bool ack)
+DispatcherCMD::DispatcherCMD(DispatcherCommands command, int32_t value1, int32_t value2, uint8_t* output, bool ack)
     : DispatcherCMD(command, std::vector<int32_t>{value1, value2}, output, ack) {}
 
-DispatcherCMD::DispatcherCMD(DispatcherCommands command, const std::vector<int32_t>& values,
-                             uint8_t* output, bool ack) {
+DispatcherCMD::DispatcherCMD(DispatcherCommands command, const std::vector<int32_t>& values, uint8_t* output,
+                             bool ack) {
   Init(output);
   Acknowledge_flag = ack;
   addCommand(command, values);
@@ -184,10 +180,9 @@ long DispatcherCMD::write() {
 }
 
 uint8_t* DispatcherCMD::InsertByteCountMagic(uint8_t* p) {
-  static constexpr uint8_t marker[8] = {
-      DSPCMD_BYTECOUNTMAGIC_B0, DSPCMD_BYTECOUNTMAGIC_B1, DSPCMD_BYTECOUNTMAGIC_B2,
-      DSPCMD_BYTECOUNTMAGIC_B3, DSPCMD_BYTECOUNTMAGIC_B4, DSPCMD_BYTECOUNTMAGIC_B5,
-      DSPCMD_BYTECOUNTMAGIC_B6, DSPCMD_BYTECOUNTMAGIC_B7};
+  static constexpr uint8_t marker[8] = {DSPCMD_BYTECOUNTMAGIC_B0, DSPCMD_BYTECOUNTMAGIC_B1, DSPCMD_BYTECOUNTMAGIC_B2,
+                                        DSPCMD_BYTECOUNTMAGIC_B3, DSPCMD_BYTECOUNTMAGIC_B4, DSPCMD_BYTECOUNTMAGIC_B5,
+                                        DSPCMD_BYTECOUNTMAGIC_B6, DSPCMD_BYTECOUNTMAGIC_B7};
   std::memcpy(p, marker, sizeof marker);
   return p + sizeof marker;
 }

@@ -13,7 +13,7 @@
 // command [0x06 when an acknowledgement is asked for] the command byte and its
 // values as big-endian 32-bit integers, then the end byte 'E' at offset L.
 class DispatcherCMD {
-public:
+ public:
   enum DispatcherCommands : uint32_t {
     DSPCMD_NOT_SET = 0,
     DSPCMD_ACK = 6,
@@ -66,10 +66,8 @@ public:
   // The command with its default values, serialised.
   DispatcherCMD(DispatcherCommands command, uint8_t* output, bool ack);
   DispatcherCMD(DispatcherCommands command, int32_t value, uint8_t* output, bool ack);
-  DispatcherCMD(DispatcherCommands command, int32_t value1, int32_t value2, uint8_t* output,
-                bool ack);
-  DispatcherCMD(DispatcherCommands command, const std::vector<int32_t>& values, uint8_t* output,
-                bool ack);
+  DispatcherCMD(DispatcherCommands command, int32_t value1, int32_t value2, uint8_t* output, bool ack);
+  DispatcherCMD(DispatcherCommands command, const std::vector<int32_t>& values, uint8_t* output, bool ack);
   // Parses a received frame of L + 1 bytes (L its length byte); the frame's own
   // buffer becomes the output buffer, so write() gives the frame back.
   explicit DispatcherCMD(uint8_t* frame);
@@ -107,7 +105,7 @@ public:
   // the acknowledgement byte.
   static bool cmdNeedsAck(const DispatcherCMD& command);
 
-private:
+ private:
   void Init(uint8_t* output);
   void setCommandDefault(DispatcherCommands command);
   void serializeCmd();

@@ -83,10 +83,8 @@ int MemRing::getShmKeyParams(int& key, uint16_t& bufs_num, uint16_t& buf_sz_MB, 
   return 0;
 }
 
-uint64_t MemRing::paramsToSize(uint16_t bufs_num, uint16_t buf_sz_MB, uint8_t grpsNum,
-                               uint8_t grpsSiz_pages) {
-  return uint64_t{bufs_num} * buf_sz_MB * kMiB + uint64_t{grpsNum} * grpsSiz_pages * kPage +
-         kGroupAreaOffset;
+uint64_t MemRing::paramsToSize(uint16_t bufs_num, uint16_t buf_sz_MB, uint8_t grpsNum, uint8_t grpsSiz_pages) {
+  return uint64_t{bufs_num} * buf_sz_MB * kMiB + uint64_t{grpsNum} * grpsSiz_pages * kPage + kGroupAreaOffset;
 }
 
 void MemRing::loadGeometry() {
@@ -136,8 +134,7 @@ int MemRing::attach() {
   if (options_ & 1) {
     shm_hdr_ptr_->writer_pid = static_cast<int32_t>(::getpid());
     shm_hdr_ptr_->offset = 0;
-    __atomic_store_n(&shm_hdr_ptr_->idx_wr_start,
-                     __atomic_load_n(&shm_hdr_ptr_->idxcnt_wr_complete, __ATOMIC_ACQUIRE),
+    __atomic_store_n(&shm_hdr_ptr_->idx_wr_start, __atomic_load_n(&shm_hdr_ptr_->idxcnt_wr_complete, __ATOMIC_ACQUIRE),
                      __ATOMIC_RELEASE);
   }
   return 0;
@@ -178,8 +175,7 @@ int MemRing::createRing(int shmid, mode_t mode) {
 }
 
 bool MemRing::createSemaphores(mode_t mode) {
-  const int id = ::semget(static_cast<key_t>(key_), static_cast<int>(grpsNum_),
-                          IPC_CREAT | static_cast<int>(mode));
+  const int id = ::semget(static_cast<key_t>(key_), static_cast<int>(grpsNum_), IPC_CREAT | static_cast<int>(mode));
   if (id < 0) {
     std::perror("semget");
     return false;

@@ -125,13 +125,10 @@ class MemRing {
   static unsigned getShmKey();
   static int getShmKeyParams(int& key, uint16_t& bufs_num, uint16_t& buf_sz_MB, uint8_t& grpsNum,
                              uint8_t& grpsSiz_pages);
-  static uint64_t paramsToSize(uint16_t bufs_num, uint16_t buf_sz_MB, uint8_t grpsNum,
-                               uint8_t grpsSiz_pages);
+  static uint64_t paramsToSize(uint16_t bufs_num, uint16_t buf_sz_MB, uint8_t grpsNum, uint8_t grpsSiz_pages);
   static const char* envvar() { return "MRING_KEY"; }
   /// The mapped header, or the address value -1 while unattached.
-  MemRing_Header* getMemRing() const {
-    return shm_hdr_ptr_ ? shm_hdr_ptr_ : reinterpret_cast<MemRing_Header*>(-1);
-  }
+  MemRing_Header* getMemRing() const { return shm_hdr_ptr_ ? shm_hdr_ptr_ : reinterpret_cast<MemRing_Header*>(-1); }
 
   // ---- counters (geometry of the object's own key) ----
   MemRingCnt bufcnt_add(MemRingCnt c, int n) const;
@@ -146,9 +143,7 @@ class MemRing {
 
   // ---- writer ----
   long write(const void* src, size_t count, bool more, long offset);
-  long write(const void* src, size_t count, long offset, bool more) {
-    return write(src, count, more, offset);
-  }
+  long write(const void* src, size_t count, long offset, bool more) { return write(src, count, more, offset); }
   long write(const void* src, size_t count) { return write(src, count, false, -1L); }
 
   // ---- private reader ----
@@ -157,19 +152,18 @@ class MemRing {
   long read(void* dst, size_t size, int tmo_ms, unsigned& ovrwt) { return read(dst, size, ovrwt, tmo_ms); }
 
   // ---- group reader ----
-  long read_grp(void* dst, size_t size, MemRing_Info& info, int tmo_ms,
-                bool keep = semKeepAfterDataAvail, mring_gid_t grp = 250);
-  long read_grp(void* dst, size_t size, unsigned& ovrwt, int tmo_ms,
-                bool keep = semKeepAfterDataAvail, mring_gid_t grp = 250);
-  long read_grp(void* dst, size_t size, int tmo_ms, bool keep = semKeepAfterDataAvail,
+  long read_grp(void* dst, size_t size, MemRing_Info& info, int tmo_ms, bool keep = semKeepAfterDataAvail,
                 mring_gid_t grp = 250);
+  long read_grp(void* dst, size_t size, unsigned& ovrwt, int tmo_ms, bool keep = semKeepAfterDataAvail,
+                mring_gid_t grp = 250);
+  long read_grp(void* dst, size_t size, int tmo_ms, bool keep = semKeepAfterDataAvail, mring_gid_t grp = 250);
   long read_grp_start(MemRing_Info& info, int tmo_ms, mring_gid_t grp = 250);
   long read_grp_start(unsigned& ovrwt, int tmo_ms, mring_gid_t grp = 250);
   int read_grp_check(unsigned& ovrwt, mring_gid_t grp = 250);
   int read_grp_close(unsigned& ovrwt, bool keep = false, mring_gid_t grp = 250);
   int start_read(MemRing_BufMetadata** data, unsigned& missed, unsigned& cushion, int tmo_us);
-  long read(void* dst, size_t size, struct timeval& this_or_last, unsigned& missed,
-            unsigned& cushion, unsigned& more_avail, int tmo_us);
+  long read(void* dst, size_t size, struct timeval& this_or_last, unsigned& missed, unsigned& cushion,
+            unsigned& more_avail, int tmo_us);
   int get_grp_missed(unsigned& missed, unsigned& new_missed, mring_gid_t grp = 250);
   int read_grp_prv(void*, size_t, int, bool, mring_gid_t) { return 0; }
   int write_grp_prv(const void*, size_t, int, bool, mring_gid_t) { return 0; }
@@ -186,8 +180,8 @@ class MemRing {
   void detachFailed(int shmid, bool remove);
 
   long read_next_(MemRing_Info& info, const struct timeval& deadline, MemRing_Rdr& rdr);
-  long read_(void* dst, size_t size, MemRing_Info& info, const struct timeval& deadline,
-             bool allowPartial, MemRing_Rdr& rdr);
+  long read_(void* dst, size_t size, MemRing_Info& info, const struct timeval& deadline, bool allowPartial,
+             MemRing_Rdr& rdr);
   /// Points the record at buffer `cnt`: data address and a copy of its metadata.
   void pointAt(MemRing_Info& info, MemRingCnt cnt) const;
   int cushion() const;

@@ -52,8 +52,7 @@ std::ostream& operator<<(std::ostream& out, MemRing& ring) {
   append(text, "idx  _bytes_  _1st_lword\n");
   for (uint32_t i = 0; i < ring.bufs_num_; ++i) {
     const uint32_t* words = reinterpret_cast<const uint32_t*>(ring.bufferStart(i));
-    append(text, "%3d  %7ld ", static_cast<int>(i),
-           static_cast<long>(ring.shm_databuf_metadata_ptr_[i].data_bytes));
+    append(text, "%3d  %7ld ", static_cast<int>(i), static_cast<long>(ring.shm_databuf_metadata_ptr_[i].data_bytes));
     appendWords(text, words);
     append(text, "\n%13s", "");
     appendWords(text, words + kWordsPerLine);

@@ -39,14 +39,12 @@ long MemRing::write(const void* src, size_t count, bool more, long offset) {
     // before any byte of the reused buffer changes.
     __atomic_thread_fence(__ATOMIC_SEQ_CST);
     h->offset = 0;
-    std::memset(static_cast<void*>(&shm_databuf_metadata_ptr_[bufcnt2idx(start)]), 0,
-                sizeof(MemRing_BufMetadata));
+    std::memset(static_cast<void*>(&shm_databuf_metadata_ptr_[bufcnt2idx(start)]), 0, sizeof(MemRing_BufMetadata));
   }
   if (offset < -1) return -28;
   if (offset != -1) h->offset = offset;
   const int64_t at = h->offset;
-  if (at < 0 || static_cast<uint64_t>(at) > buf_sz_bytes_ ||
-      count > buf_sz_bytes_ - static_cast<uint64_t>(at))
+  if (at < 0 || static_cast<uint64_t>(at) > buf_sz_bytes_ || count > buf_sz_bytes_ - static_cast<uint64_t>(at))
     return -28;
 
   MemRing_BufMetadata& meta = shm_databuf_metadata_ptr_[bufcnt2idx(start)];
@@ -142,8 +140,8 @@ long MemRing::read_next_(MemRing_Info& info, const struct timeval& deadline, Mem
   }
 }
 
-long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct timeval& deadline,
-                    bool allowPartial, MemRing_Rdr& rdr) {
+long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct timeval& deadline, bool allowPartial,
+                    MemRing_Rdr& rdr) {
   std::memset(static_cast<void*>(&info), 0, sizeof info);
   if (shm_hdr_ptr_ == nullptr && attach() != 0) return -1;
   uint32_t carried = 0;  // buffers skipped before a copy that turned out void
@@ -166,8 +164,7 @@ long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct tim
     if (!allowPartial || at + n >= d) store(rdr.idxcnt_rd_complete, load(rdr.idx_rd_start));
     info.ovrwt_tot = rdr.total_missed;
     info.cushion = cushion();
-    std::memcpy(static_cast<void*>(&info.bufInfo),
-                &shm_databuf_metadata_ptr_[bufcnt2idx(load(rdr.idx_rd_start))],
+    std::memcpy(static_cast<void*>(&info.bufInfo), &shm_databuf_metadata_ptr_[bufcnt2idx(load(rdr.idx_rd_start))],
                 sizeof(MemRing_BufMetadata));
     return static_cast<long>(n);
   }
@@ -188,8 +185,7 @@ long MemRing::read(void* dst, size_t size, unsigned& ovrwt, int tmo_ms) {
 
 // ---------------------------------------------------------------- groups
 
-long MemRing::read_grp(void* dst, size_t size, MemRing_Info& info, int tmo_ms, bool keep,
-                       mring_gid_t grp) {
+long MemRing::read_grp(void* dst, size_t size, MemRing_Info& info, int tmo_ms, bool keep, mring_gid_t grp) {
   std::memset(static_cast<void*>(&info), 0, sizeof info);
   if (shm_hdr_ptr_ == nullptr && attach() != 0) return -1;
   const int g = groupIndex(grp);
@@ -218,8 +214,7 @@ long MemRing::read_grp(void* dst, size_t size, MemRing_Info& info, int tmo_ms, b
   return r;
 }
 
-long MemRing::read_grp(void* dst, size_t size, unsigned& ovrwt, int tmo_ms, bool keep,
-                       mring_gid_t grp) {
+long MemRing::read_grp(void* dst, size_t size, unsigned& ovrwt, int tmo_ms, bool keep, mring_gid_t grp) {
   MemRing_Info info;
   const long r = read_grp(dst, size, info, tmo_ms, keep, grp);
   ovrwt = info.ovrwt;
@@ -287,8 +282,7 @@ int MemRing::read_grp_close(unsigned& ovrwt, bool keep, mring_gid_t grp) {
   return 0;
 }
 
-int MemRing::start_read(MemRing_BufMetadata** data, unsigned& missed, unsigned& cushion,
-                        int tmo_us) {
+int MemRing::start_read(MemRing_BufMetadata** data, unsigned& missed, unsigned& cushion, int tmo_us) {
   MemRing_Info info;
   const long r = read_grp_start(info, tmo_us / 1000, gIdx_dflt_);
   missed = info.ovrwt;
@@ -303,8 +297,8 @@ int MemRing::start_read(MemRing_BufMetadata** data, unsigned& missed, unsigned& 
   return -1;
 }
 
-long MemRing::read(void* dst, size_t size, struct timeval& this_or_last, unsigned& missed,
-                   unsigned& cushion, unsigned& more_avail, int tmo_us) {
+long MemRing::read(void* dst, size_t size, struct timeval& this_or_last, unsigned& missed, unsigned& cushion,
+                   unsigned& more_avail, int tmo_us) {
   MemRing_Info info;
   const long r = read_grp(dst, size, info, tmo_us == -1 ? -1 : tmo_us / 1000, false, gIdx_dflt_);
   this_or_last = info.bufInfo.wr_complete_tod;
@@ -313,8 +307,8 @@ long MemRing::read(void* dst, size_t size, struct timeval& this_or_last, unsigne
   more_avail = 0;
   const int g = shm_hdr_ptr_ ? groupIndex(gIdx_dflt_) : -1;
   if (g >= 0) {
-    const MemRingCnt waiting = bufcnt_delta(load(shm_hdr_ptr_->idxcnt_wr_complete),
-                                            load(shm_grprdr_info__ptr_[g].idxcnt_rd_complete));
+    const MemRingCnt waiting =
+        bufcnt_delta(load(shm_hdr_ptr_->idxcnt_wr_complete), load(shm_grprdr_info__ptr_[g].idxcnt_rd_complete));
     more_avail = std::min<unsigned>(waiting, bufs_num_);
   }
   return r;
@@ -352,8 +346,7 @@ void MemRing::set_expire_time(int tmo_ms, struct timeval& deadline) {
 bool MemRing::is_tmo(const struct timeval& deadline) {
   struct timeval now;
   ::gettimeofday(&now, nullptr);
-  return now.tv_sec > deadline.tv_sec ||
-         (now.tv_sec == deadline.tv_sec && now.tv_usec >= deadline.tv_usec);
+  return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_usec >= deadline.tv_usec);
 }
 
 struct timespec MemRing::expire_tv2ts(const struct timeval& deadline) {

@@ -67,9 +67,8 @@ bool parseSleep(const char* text, unsigned& us) {
 // '?': it sets optopt for an unknown or incomplete short option, and an
 // unknown long option is an argument that starts with "--".
 int parseOptions(int argc, char** argv, unsigned& sleepUs) {
-  static const struct option longOptions[] = {{"sleep", required_argument, nullptr, 's'},
-                                              {"help", no_argument, nullptr, 'h'},
-                                              {nullptr, 0, nullptr, 0}};
+  static const struct option longOptions[] = {
+      {"sleep", required_argument, nullptr, 's'}, {"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
   const char* name = baseName(argc > 0 ? argv[0] : nullptr);
   for (;;) {
     const int at = optind;

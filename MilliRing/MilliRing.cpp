@@ -60,8 +60,7 @@ bool MilliRing::getMilliBlock(unsigned timeout, rawrecords::RawMilliBlock& block
 
   rawrecords::RawMilliBlockHeader header{};
   if (copied >= kSlicesOffset)
-    std::memcpy(&header, reinterpret_cast<const uint8_t*>(my_area_.data()) + kPrefixBytes,
-                sizeof header);
+    std::memcpy(&header, reinterpret_cast<const uint8_t*>(my_area_.data()) + kPrefixBytes, sizeof header);
   std::vector<rawrecords::RawMilliSlice> slices;
   const bool whole = readSlices(copied, header, slices);
 

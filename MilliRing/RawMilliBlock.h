@@ -18,8 +18,8 @@ struct RawMilliBlockHeader {
   uint32_t seqNum;
   uint64_t timeStart;
   uint64_t timeEnd;
-  uint16_t flags;           // bit 0 incomplete, bit 1 truncated, bit 2 overflowCorruption
-  int16_t expected_count;   // not read
+  uint16_t flags;          // bit 0 incomplete, bit 1 truncated, bit 2 overflowCorruption
+  int16_t expected_count;  // not read
   uint32_t millislice_count;
 
   bool incomplete() const { return flags & INCOMPLETE; }
@@ -41,11 +41,7 @@ static_assert(offsetof(RawMilliBlockHeader, millislice_count) == 28, "millislice
 /// status flags.
 class RawMilliBlock {
  public:
-  enum Flags : uint32_t {
-    TIMEOUT_FAILURE = 1u << 0,
-    BUFFER_OVERFLOW = 1u << 1,
-    OVERWRITE_FAILURE = 1u << 2
-  };
+  enum Flags : uint32_t { TIMEOUT_FAILURE = 1u << 0, BUFFER_OVERFLOW = 1u << 1, OVERWRITE_FAILURE = 1u << 2 };
 
   std::vector<RawMilliSlice> slices;
 

@@ -19,16 +19,23 @@ enum DetId {
 
 // Names of the detectors the suite serves; "Unknown" for every id without one.
 class DetInfo {
-public:
+ public:
   static std::string GetName(int id) {
     switch (id) {
-      case kDUVORER: return "DuvoRer";
-      case kDUDODO: return "DudOdo";
-      case kKOVRA: return "Kovra";
-      case kBELMIK: return "Belmik";
-      case kTESTBEAM: return "TestBeam";
-      case kTORVAN: return "Torvan";
-      default: return "Unknown";
+      case kDUVORER:
+        return "DuvoRer";
+      case kDUDODO:
+        return "DudOdo";
+      case kKOVRA:
+        return "Kovra";
+      case kBELMIK:
+        return "Belmik";
+      case kTESTBEAM:
+        return "TestBeam";
+      case kTORVAN:
+        return "Torvan";
+      default:
+        return "Unknown";
     }
   }
 

@@ -14,10 +14,9 @@ namespace database {
 // One value of a table column, kept as text and converted on access.
 // A fresh column is NULL with an empty text.
 class Column {
-public:
+ public:
   Column() = default;
-  Column(const std::string& name, const std::string& type, bool canBeNull, int tolType = 0,
-         float tolerance = 0.0f)
+  Column(const std::string& name, const std::string& type, bool canBeNull, int tolType = 0, float tolerance = 0.0f)
       : fCanBeNull(canBeNull), fTolType(tolType), fTolerance(tolerance), fType(type), fName(name) {}
 
   std::string Name() const { return fName; }
@@ -81,7 +80,7 @@ public:
   // Layer use: the value was written to the server.
   void ClearModified() { fModified = false; }
 
-private:
+ private:
   // Integers narrower than 64 bits are read as 64 bits and range-checked:
   // the narrow conversion itself overflows on out-of-range text.
   template <class T>

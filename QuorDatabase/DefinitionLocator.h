@@ -12,7 +12,7 @@ namespace database {
 // (colon-separated), then in the installed data directory; an absolute
 // path is used as given.
 class DefinitionLocator {
-public:
+ public:
   // The readable file; std::runtime_error naming the path and the places searched.
   static std::string Locate(const std::string& path);
   static std::vector<std::string> SearchDirectories();

@@ -13,7 +13,7 @@ namespace database {
 // double quotes group a field, an unquoted \N is NULL). The first record is
 // the header of column names.
 class DelimitedFile {
-public:
+ public:
   // A field: its text and whether it is NULL.
   typedef std::pair<std::string, bool> Field;
   typedef std::vector<std::vector<Field>> Records;

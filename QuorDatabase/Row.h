@@ -15,7 +15,7 @@ class Table;
 
 // One row of a table: its columns in the table's column order.
 class Row {
-public:
+ public:
   Row() = default;
   explicit Row(const std::vector<Column>& columns) : fCol(columns) {}
   virtual ~Row() = default;
@@ -54,7 +54,7 @@ public:
     return c->Update(value);
   }
 
-private:
+ private:
   friend class Table;
 
   std::vector<Column> fCol;

@@ -46,8 +46,8 @@ Statement SqlBuilder::UpdateWhere(const std::string& schema, const std::string& 
   Statement st;
   std::vector<std::string> sets;
   for (const auto& a : assignments) sets.push_back(CheckedName(a.first) + " = " + st.Bind(a.second));
-  st.text = "UPDATE " + CheckedName(schema) + "." + CheckedName(table) + " SET " +
-            boost::algorithm::join(sets, ", ") + " WHERE " + CheckedName(keyColumn) + " = " + st.Bind(keyValue);
+  st.text = "UPDATE " + CheckedName(schema) + "." + CheckedName(table) + " SET " + boost::algorithm::join(sets, ", ") +
+            " WHERE " + CheckedName(keyColumn) + " = " + st.Bind(keyValue);
   return st;
 }
 
@@ -61,8 +61,7 @@ Statement SqlBuilder::SelectNewest(const std::string& schema, const std::string&
   for (const std::string& c : columns) names.push_back(CheckedName(c));
   for (const auto& e : equal) conditions.push_back(CheckedName(e.first) + " = " + st.Bind(e.second));
   if (!laterColumn.empty()) conditions.push_back(CheckedName(laterColumn) + " > " + st.Bind(laterThan));
-  st.text = "SELECT " + boost::algorithm::join(names, ", ") + " FROM " + CheckedName(schema) + "." +
-            CheckedName(table);
+  st.text = "SELECT " + boost::algorithm::join(names, ", ") + " FROM " + CheckedName(schema) + "." + CheckedName(table);
   if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
   st.text += " ORDER BY " + CheckedName(orderColumn) + " DESC";
   if (limit > 0) st.text += " LIMIT " + std::to_string(limit);
@@ -97,8 +96,8 @@ Statement SqlBuilder::SelectGroupRanking(const std::string& schema, const std::s
   const std::string sum = "SUM(" + CheckedName(sumColumn) + ")";
   const std::string latest = "MAX(" + CheckedName(maxColumn) + ")";
   const std::string grouped = boost::algorithm::join(groups, ", ");
-  st.text = "SELECT " + grouped + ", " + sum + ", " + latest + " FROM " + CheckedName(schema) + "." +
-            CheckedName(table);
+  st.text =
+      "SELECT " + grouped + ", " + sum + ", " + latest + " FROM " + CheckedName(schema) + "." + CheckedName(table);
   if (!conditions.empty()) st.text += " WHERE " + boost::algorithm::join(conditions, " AND ");
   st.text += " GROUP BY " + grouped + " ORDER BY " + sum + " DESC, " + latest + " DESC, " + groups.front() + " ASC";
   return st;
@@ -164,14 +163,14 @@ Statement SqlBuilder::Select(const std::string& table, const Selection& s) {
   if (!order.empty()) st.text += " ORDER BY " + boost::algorithm::join(order, ", ");
   // The rows kept come out in the requested order, not grouped by the distinct columns.
   if (!distinct.empty() && !requested.empty())
-    st.text = "SELECT " + columns + " FROM (" + st.text + ") AS kept ORDER BY " + boost::algorithm::join(requested, ", ");
+    st.text =
+        "SELECT " + columns + " FROM (" + st.text + ") AS kept ORDER BY " + boost::algorithm::join(requested, ", ");
   if (s.limit > 0) st.text += " LIMIT " + std::to_string(s.limit);
   if (s.offset > 0) st.text += " OFFSET " + std::to_string(s.offset);
   return st;
 }
 
-Statement SqlBuilder::Insert(const std::string& table, const std::vector<const Row*>& rows,
-                             bool returnAutoIncr) {
+Statement SqlBuilder::Insert(const std::string& table, const std::vector<const Row*>& rows, bool returnAutoIncr) {
   if (rows.empty()) throw std::invalid_argument("SqlBuilder::Insert: no row to insert into " + table);
   Statement st;
   std::vector<std::string> names, autoincr, tuples;
@@ -195,8 +194,7 @@ Statement SqlBuilder::Insert(const std::string& table, const std::vector<const R
   return st;
 }
 
-Statement SqlBuilder::Update(const std::string& table, const Row& row,
-                             const std::vector<std::string>& keyColumns,
+Statement SqlBuilder::Update(const std::string& table, const Row& row, const std::vector<std::string>& keyColumns,
                              const std::vector<std::string>& keyValues) {
   Statement st;
   std::vector<std::string> assignments, conditions;
@@ -207,8 +205,7 @@ Statement SqlBuilder::Update(const std::string& table, const Row& row,
   if (assignments.empty()) throw std::invalid_argument("SqlBuilder::Update: no changed column to set in " + table);
   if (keyColumns.empty() || keyColumns.size() != keyValues.size())
     throw std::invalid_argument("SqlBuilder::Update: no key to find the row of " + table + " by");
-  for (size_t i = 0; i < keyColumns.size(); ++i)
-    conditions.push_back(keyColumns[i] + " = " + st.Bind(keyValues[i]));
+  for (size_t i = 0; i < keyColumns.size(); ++i) conditions.push_back(keyColumns[i] + " = " + st.Bind(keyValues[i]));
   st.text = "UPDATE " + table + " SET " + boost::algorithm::join(assignments, ", ") + " WHERE " +
             boost::algorithm::join(conditions, " AND ");
   return st;

@@ -27,7 +27,7 @@ struct Statement {
 // from the table definition and are written unquoted, so that the server
 // folds them to lower case as it did when the table was created.
 class SqlBuilder {
-public:
+ public:
   struct Selection {
     const std::vector<Column>* columns;
     const std::vector<Column>* rangeStart;
@@ -43,12 +43,10 @@ public:
   static Statement Select(const std::string& table, const Selection& s);
   // One INSERT of all the rows; autoincr columns are left to the server.
   // std::invalid_argument when there is no row.
-  static Statement Insert(const std::string& table, const std::vector<const Row*>& rows,
-                          bool returnAutoIncr);
+  static Statement Insert(const std::string& table, const std::vector<const Row*>& rows, bool returnAutoIncr);
   // Sets the modified columns of the row where the key columns hold keyValues.
   // std::invalid_argument when no column is modified or there is no key.
-  static Statement Update(const std::string& table, const Row& row,
-                          const std::vector<std::string>& keyColumns,
+  static Statement Update(const std::string& table, const Row& row, const std::vector<std::string>& keyColumns,
                           const std::vector<std::string>& keyValues);
 
   // LOCK TABLE schema.table IN ACCESS EXCLUSIVE MODE: the lock the named
@@ -95,7 +93,7 @@ public:
   // take names as texts throw std::invalid_argument for any other.
   static bool IsName(const std::string& name);
 
-private:
+ private:
   // Text ranges and ordering are byte-wise whatever the database's
   // collation; an equal pair of bounds is a plain equality.
   static std::string Expression(const Column& c);

@@ -153,8 +153,10 @@ void Table::CloseConnection() { fConnection.reset(); }
 bool Table::ExistsInDB() {
   if (!GetConnection()) return false;
   Statement st;
-  st.text = "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-            " WHERE n.nspname = " + st.Bind(lower(fSchema)) + " AND c.relname = " + st.Bind(lower(Name()));
+  st.text =
+      "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+      " WHERE n.nspname = " +
+      st.Bind(lower(fSchema)) + " AND c.relname = " + st.Bind(lower(Name()));
   PGresultPtr result = Run(st, PGRES_TUPLES_OK, "Table::ExistsInDB");
   return result && PQntuples(result.get()) > 0;
 }
@@ -195,10 +197,15 @@ bool Table::RunChecked(const Statement& st, ExecStatusType expected, const std::
 
 bool Table::LoadFromDB() {
   if (!GetConnection()) return false;
-  SqlBuilder::Selection s{&fCol, &fValidityStart, &fValidityEnd, fValiditySQL,
+  SqlBuilder::Selection s{&fCol,
+                          &fValidityStart,
+                          &fValidityEnd,
+                          fValiditySQL,
                           {fDistinctCol.begin(), fDistinctCol.end()},
                           {fOrderCol.begin(), fOrderCol.end()},
-                          fDescOrder, fSelectLimit, fSelectOffset};
+                          fDescOrder,
+                          fSelectLimit,
+                          fSelectOffset};
   PGresultPtr result = Run(SqlBuilder::Select(Qualified(), s), PGRES_TUPLES_OK, "Table::LoadFromDB");
   if (!result) return false;
   const int nrows = PQntuples(result.get());
@@ -265,9 +272,9 @@ size_t Table::InsertBatchRows() const {
 // come back in VALUES order, so each row learns its own.
 bool Table::InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr) {
   const std::vector<const Row*> view(rows.begin(), rows.end());
-  PGresultPtr result = Run(SqlBuilder::Insert(Qualified(), view, true),
-                           hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK, "Table::WriteToDB",
-                           static_cast<int>(rows.size()));
+  PGresultPtr result =
+      Run(SqlBuilder::Insert(Qualified(), view, true), hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK,
+          "Table::WriteToDB", static_cast<int>(rows.size()));
   if (!result) return false;
   if (!hasAutoIncr) return true;
   const int n = std::min<int>(PQntuples(result.get()), static_cast<int>(rows.size()));
@@ -410,9 +417,7 @@ bool Table::RunPipelined(const std::vector<Statement>& statements, const std::st
   return true;
 }
 
-bool Table::ExecuteSQL(const std::string& sql, PGresult*& result) {
-  return ExecuteSQL(sql, {}, result);
-}
+bool Table::ExecuteSQL(const std::string& sql, PGresult*& result) { return ExecuteSQL(sql, {}, result); }
 
 bool Table::ExecuteSQL(const std::string& sql, const std::vector<std::string>& params, PGresult*& result) {
   result = nullptr;

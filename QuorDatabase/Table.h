@@ -28,7 +28,7 @@ constexpr int kDAQTable = 3;
 // the rows it holds, its selection (ranges, distinct, order, limit) and its
 // one connection. Not copyable: it owns its connection and definition.
 class Table {
-public:
+ public:
   explicit Table(const std::string& path);
   explicit Table(const char* path);
   ~Table();
@@ -162,7 +162,7 @@ public:
   bool LoadFromSSV(const char* path, bool verbose) { return LoadFromSSV(std::string(path), verbose); }
   bool WriteToCSV(const char* path, bool verbose) { return WriteToCSV(std::string(path), verbose); }
 
-private:
+ private:
   void Init(const std::string& path);
   std::string Qualified() const { return fSchema + "." + Name(); }
   std::string Setting(const std::string& set, const char* variable) const;

@@ -46,27 +46,27 @@ std::string toUtf8(const XMLCh* text) {
 
 // XMLCh text of an ASCII literal, released with the object.
 class XStr {
-public:
+ public:
   explicit XStr(const char* text) : fText(xc::XMLString::transcode(text)) {}
   ~XStr() { xc::XMLString::release(&fText); }
   XStr(const XStr&) = delete;
   XStr& operator=(const XStr&) = delete;
   const XMLCh* get() const { return fText; }
 
-private:
+ private:
   XMLCh* fText;
 };
 
 // Keeps the first parse error with its line, instead of letting the parser throw.
 class ErrorCollector : public xc::HandlerBase {
-public:
+ public:
   void warning(const xc::SAXParseException&) override {}
   void error(const xc::SAXParseException& e) override { keep(e); }
   void fatalError(const xc::SAXParseException& e) override { keep(e); }
   bool failed() const { return !fMessage.empty(); }
   const std::string& message() const { return fMessage; }
 
-private:
+ private:
   void keep(const xc::SAXParseException& e) {
     if (!fMessage.empty()) return;
     std::ostringstream out;
@@ -81,9 +81,8 @@ private:
 struct DoctypeRefused {};
 
 class DefinitionDOMParser : public xc::XercesDOMParser {
-public:
-  void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
-                   const bool) override {
+ public:
+  void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool, const bool) override {
     throw DoctypeRefused();
   }
 };
@@ -92,17 +91,106 @@ public:
 // a table, schema or column of such a name would fail far later, in CREATE
 // or SELECT.
 const char* const kReservedWords[] = {
-    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization",
-    "binary", "both", "case", "cast", "check", "collate", "collation", "column", "concurrently",
-    "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
-    "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable",
-    "desc", "distinct", "do", "else", "end", "except", "false", "fetch", "for", "foreign", "freeze",
-    "from", "full", "grant", "group", "having", "ilike", "in", "initially", "inner", "intersect", "into",
-    "is", "isnull", "join", "lateral", "leading", "left", "like", "limit", "localtime",
-    "localtimestamp", "natural", "not", "notnull", "null", "offset", "on", "only", "or", "order",
-    "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
-    "session_user", "similar", "some", "symmetric", "table", "tablesample", "then", "to", "trailing",
-    "true", "union", "unique", "user", "using", "variadic", "verbose", "when", "where", "window", "with",
+    "all",
+    "analyse",
+    "analyze",
+    "and",
+    "any",
+    "array",
+    "as",
+    "asc",
+    "asymmetric",
+    "authorization",
+    "binary",
+    "both",
+    "case",
+    "cast",
+    "check",
+    "collate",
+    "collation",
+    "column",
+    "concurrently",
+    "constraint",
+    "create",
+    "cross",
+    "current_catalog",
+    "current_date",
+    "current_role",
+    "current_schema",
+    "current_time",
+    "current_timestamp",
+    "current_user",
+    "default",
+    "deferrable",
+    "desc",
+    "distinct",
+    "do",
+    "else",
+    "end",
+    "except",
+    "false",
+    "fetch",
+    "for",
+    "foreign",
+    "freeze",
+    "from",
+    "full",
+    "grant",
+    "group",
+    "having",
+    "ilike",
+    "in",
+    "initially",
+    "inner",
+    "intersect",
+    "into",
+    "is",
+    "isnull",
+    "join",
+    "lateral",
+    "leading",
+    "left",
+    "like",
+    "limit",
+    "localtime",
+    "localtimestamp",
+    "natural",
+    "not",
+    "notnull",
+    "null",
+    "offset",
+    "on",
+    "only",
+    "or",
+    "order",
+    "outer",
+    "overlaps",
+    "placing",
+    "primary",
+    "references",
+    "returning",
+    "right",
+    "select",
+    "session_user",
+    "similar",
+    "some",
+    "symmetric",
+    "table",
+    "tablesample",
+    "then",
+    "to",
+    "trailing",
+    "true",
+    "union",
+    "unique",
+    "user",
+    "using",
+    "variadic",
+    "verbose",
+    "when",
+    "where",
+    "window",
+    "with",
 };
 
 [[noreturn]] void fail(const std::string& path, const std::string& why) {
@@ -132,8 +220,7 @@ std::vector<const xc::DOMElement*> childElements(const xc::DOMElement* parent) {
   return out;
 }
 
-std::string identifier(const std::string& path, const xc::DOMElement* e, const char* attr,
-                       bool required) {
+std::string identifier(const std::string& path, const xc::DOMElement* e, const char* attr, bool required) {
   std::string text = attribute(e, attr);
   if (text.empty() && !required) return text;
   if (!TableDefinitionParser::IsIdentifier(text))
@@ -164,19 +251,18 @@ T parseNumber(const std::string& path, const char* what, const std::string& text
 
 // Builds the model from the DOM; a friend of dBTable.
 class dBTableBuilder {
-public:
+ public:
   dBTableBuilder(const std::string& path, dBTable& table) : fPath(path), fTable(table) {}
 
   void build(const xc::DOMElement* root);
 
-private:
+ private:
   void addColumn(const xc::DOMElement* e);
   dBRow_t columnSet(const xc::DOMElement* e);
 
   const std::string& fPath;
   dBTable& fTable;
 };
-
 
 bool TableDefinitionParser::IsIdentifier(const std::string& text) {
   if (text.empty()) return false;
@@ -221,8 +307,7 @@ dBTable TableDefinitionParser::Parse(const std::string& path) {
     parser.setSecurityManager(&security);
     ErrorCollector errors;
     parser.setErrorHandler(&errors);
-    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
-                                 path.c_str(), false);
+    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), path.c_str(), false);
     parser.parse(source);
     if (errors.failed()) fail(path, errors.message());
     const xc::DOMDocument* doc = parser.getDocument();

@@ -14,7 +14,7 @@ namespace database {
 // reserved name, a key naming no column) is a std::runtime_error naming the
 // file; no Xerces exception leaves here.
 class TableDefinitionParser {
-public:
+ public:
   static dBTable Parse(const std::string& path);
 
   // Table, schema, column and reference names.

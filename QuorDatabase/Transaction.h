@@ -13,7 +13,7 @@ namespace database {
 // so a failed write leaves the caller's transaction and its earlier work
 // usable; the caller decides how that transaction ends.
 class Transaction {
-public:
+ public:
   explicit Transaction(PGconn* connection);
   ~Transaction();
   Transaction(const Transaction&) = delete;
@@ -24,7 +24,7 @@ public:
   bool nested() const { return !fOwn; }
   bool commit();
 
-private:
+ private:
   bool Send(const char* sql);
 
   PGconn* fConnection;

@@ -37,8 +37,8 @@ bool Util::TimeAsStringToTime_t(const std::string& text, time_t& seconds) {
       if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
   }
   struct tm parts = {};
-  std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-              &parts.tm_hour, &parts.tm_min, &parts.tm_sec);
+  std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
+              &parts.tm_min, &parts.tm_sec);
   parts.tm_year -= 1900;
   parts.tm_mon -= 1;
   // Refuses texts naming no instant, such as "2021-02-30 00:00:00".

@@ -9,7 +9,7 @@ namespace database {
 
 // Time texts of the database: UTC, "YYYY-MM-DD HH:MM:SS".
 class Util {
-public:
+ public:
   static std::string GetFarPastTimeAsString();    // "1900-01-01 00:00:00"
   static std::string GetFarFutureTimeAsString();  // "9999-12-31 23:59:59"
   static std::string GetCurrentTimeAsString();

@@ -8,11 +8,11 @@ namespace database {
 
 // One check constraint of a definition, kept as SQL text (definitions are trusted DDL).
 class dBCheck_t {
-public:
+ public:
   explicit dBCheck_t(const std::string& constraint) : fConstraint(constraint) {}
   const std::string& getConstraint() const { return fConstraint; }
 
-private:
+ private:
   std::string fConstraint;
 };
 

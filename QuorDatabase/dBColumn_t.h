@@ -8,7 +8,7 @@ namespace database {
 
 // One <column> of a table definition.
 class dBColumn_t {
-public:
+ public:
   dBColumn_t() = default;
   explicit dBColumn_t(const std::string& name) : fName(name) {}
 
@@ -33,7 +33,7 @@ public:
     fTolerance = tolerance;
   }
 
-private:
+ private:
   std::string fName;
   std::string fType;
   bool fCanBeNull = true;

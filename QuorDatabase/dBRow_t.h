@@ -10,12 +10,12 @@ namespace database {
 
 // A set of columns of a definition: the primary key or one unique set.
 class dBRow_t {
-public:
+ public:
   int getDBColCount() const { return static_cast<int>(fCols.size()); }
   const dBColumn_t& getDBCol(int i) const { return fCols.at(i); }
   void addDBCol(const dBColumn_t& col) { fCols.push_back(col); }
 
-private:
+ private:
   std::vector<dBColumn_t> fCols;
 };
 

@@ -17,7 +17,7 @@ typedef std::map<std::string, dBColumn_t> XMLCol;
 
 // A table definition as read from its XML file.
 class dBTable {
-public:
+ public:
   // Reads and checks the definition at that (already located) path; throws
   // std::runtime_error naming the file on any fault.
   static dBTable FromFile(const std::string& path);
@@ -38,7 +38,7 @@ public:
   int getDBCheckCount() const { return static_cast<int>(fCheck.size()); }
   const dBCheck_t* getDBCheck(int i) const;
 
-private:
+ private:
   friend class dBTableBuilder;
 
   std::string fName;

@@ -9,7 +9,7 @@
 namespace quordaq {
 namespace timeutils {
 
-const long kBaseEpochSeconds = 1262304000;       // 2010-01-01 00:00:00 UTC
+const long kBaseEpochSeconds = 1262304000;  // 2010-01-01 00:00:00 UTC
 const unsigned long kBaseTicksPerSecond = 64000000;
 
 // Seconds and nanoseconds (truncated) of a base time.

@@ -23,8 +23,7 @@ Boards makeBoards(std::index_sequence<I...>) {
 
 DCMSimulator::DCMSimulator()
     : FrontEndBoards(makeBoards(std::make_index_sequence<rawmicro::MAXIMUM_FRONTEND_BOARDS>())),
-      LastMicroSlice(rawmicro::DEFAULT_MICROSLICE_SIZE, false,
-                     rawrawrecord::RAWRECORD_UNKNOWN_VERSION) {
+      LastMicroSlice(rawmicro::DEFAULT_MICROSLICE_SIZE, false, rawrawrecord::RAWRECORD_UNKNOWN_VERSION) {
   init();
 }
 

@@ -50,8 +50,7 @@ class DCMSimulator {
   uint32_t clock;  ///< spare, nothing reads it
   uint32_t febMask;
   std::array<FEBSimulator, rawmicro::MAXIMUM_FRONTEND_BOARDS> FrontEndBoards;
-  std::array<FEBSimulator*, rawmicro::MAXIMUM_FRONTEND_BOARDS>
-      ActiveFEBList;      ///< borrowed from FrontEndBoards
+  std::array<FEBSimulator*, rawmicro::MAXIMUM_FRONTEND_BOARDS> ActiveFEBList;  ///< borrowed from FrontEndBoards
   float hit_probability;  ///< stored only; the boards keep their own
   std::array<uint32_t, dcmsim::DATA_BUFFER_SIZE> databuffer;
   uint32_t* nextWord;  ///< write position in databuffer

@@ -11,19 +11,15 @@ namespace {
 const int kMaxStackFrames = 10;
 }
 
-DataFormatException::DataFormatException(const std::string& pretty_function,
-                                         const std::string& file_name, int line,
-                                         const std::string& message,
-                                         std::string dataformat_class_name,
+DataFormatException::DataFormatException(const std::string& pretty_function, const std::string& file_name, int line,
+                                         const std::string& message, std::string dataformat_class_name,
                                          std::string dataformat_constructor) {
   _fullText = message + "\n" + " DataFormatException generated";
   if (!pretty_function.empty()) _fullText += " in function" + pretty_function;
   if (!file_name.empty()) _fullText += " in File " + file_name;
   if (line > 0) _fullText += " Line:" + std::to_string(line) + ".";
-  if (!dataformat_class_name.empty())
-    _fullText += "\nDataFormat Class: " + dataformat_class_name + ".";
-  if (!dataformat_constructor.empty())
-    _fullText += " DataFormat Constructor: " + dataformat_constructor + ".";
+  if (!dataformat_class_name.empty()) _fullText += "\nDataFormat Class: " + dataformat_class_name + ".";
+  if (!dataformat_constructor.empty()) _fullText += " DataFormat Constructor: " + dataformat_constructor + ".";
   _fullText += ".";
   _fullText += stackTrace();
 }

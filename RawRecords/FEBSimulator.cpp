@@ -15,8 +15,7 @@ const uint32_t kPulseHeightMask = 0xFFF;
 const uint32_t kPixelMask = 0x1F;
 }  // namespace
 
-FEBSimulator::FEBSimulator(version_t versionNanoSlice)
-    : FEBSimulator(0, DEFAULT_HIT_PROBABILITY, versionNanoSlice) {}
+FEBSimulator::FEBSimulator(version_t versionNanoSlice) : FEBSimulator(0, DEFAULT_HIT_PROBABILITY, versionNanoSlice) {}
 
 FEBSimulator::FEBSimulator(link_id_t linkID, version_t versionNanoSlice)
     : FEBSimulator(linkID, DEFAULT_HIT_PROBABILITY, versionNanoSlice) {}
@@ -59,9 +58,7 @@ NanoSlice FEBSimulator::nanoSliceRecord(uint32_t PixelID, bool dataPresent, uint
   return record;
 }
 
-void FEBSimulator::generateNanoSlice() {
-  generateNanoSlice(static_cast<uint32_t>(std::rand()) & kPixelMask);
-}
+void FEBSimulator::generateNanoSlice() { generateNanoSlice(static_cast<uint32_t>(std::rand()) & kPixelMask); }
 
 void FEBSimulator::generateNanoSlice(uint32_t PixelID) {
   const int r = std::rand();
@@ -77,16 +74,13 @@ void FEBSimulator::generateNanoSlice(uint32_t PixelID, bool) {
   generateNanoSlice(PixelID, time, static_cast<uint32_t>(std::rand()), true);
 }
 
-void FEBSimulator::generateNanoSlice(uint32_t PixelID, uint32_t iTimeStamp, uint32_t iPulseHeight,
-                                     bool) {
-  const NanoSlice record =
-      nanoSliceRecord(PixelID, true, iTimeStamp, iPulseHeight & kPulseHeightMask);
+void FEBSimulator::generateNanoSlice(uint32_t PixelID, uint32_t iTimeStamp, uint32_t iPulseHeight, bool) {
+  const NanoSlice record = nanoSliceRecord(PixelID, true, iTimeStamp, iPulseHeight & kPulseHeightMask);
   advanceSEQ();
   fLastNanoSlice->setParameters(record);
 }
 
-void FEBSimulator::generateNanoSlice(uint32_t PixelID, uint32_t TimeStamp,
-                                     const std::vector<uint32_t>& data) {
+void FEBSimulator::generateNanoSlice(uint32_t PixelID, uint32_t TimeStamp, const std::vector<uint32_t>& data) {
   const bool needsSamples = fVersionNanoSlice == 1 || fVersionNanoSlice == 2;
   if (data.empty() || (needsSamples && data.size() < 3)) return;
   generateNanoSlice(PixelID, TimeStamp, data[0], true);

@@ -48,8 +48,7 @@ class FEBSimulator {
 
  private:
   /// Parameters of a nanoslice of this board for `PixelID`; all else 0.
-  NanoSlice nanoSliceRecord(uint32_t PixelID, bool dataPresent, uint32_t timeStamp,
-                            uint32_t pulseHeight) const;
+  NanoSlice nanoSliceRecord(uint32_t PixelID, bool dataPresent, uint32_t timeStamp, uint32_t pulseHeight) const;
 
   uint32_t fSEQ;
   link_id_t fFEBLinkID;

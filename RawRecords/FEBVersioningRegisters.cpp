@@ -4,8 +4,7 @@ namespace rawrecords {
 
 FEBVersioningRegisters::FEBVersioningRegisters() : FEBVersioningRegisters(ENCODE_UNKNOWN, 0, 0) {}
 
-FEBVersioningRegisters::FEBVersioningRegisters(Encode_Type encode, uint32_t nSamples,
-                                               uint32_t nPretriggeredSamples)
+FEBVersioningRegisters::FEBVersioningRegisters(Encode_Type encode, uint32_t nSamples, uint32_t nPretriggeredSamples)
     : _encode(encode), _nSamples(nSamples), _nPretriggeredSamples(nPretriggeredSamples) {}
 
 bool FEBVersioningRegisters::setEncode(Encode_Type encode) {
@@ -24,8 +23,8 @@ bool FEBVersioningRegisters::setNPretriggeredSamples(uint32_t nPretriggeredSampl
 }
 
 std::ostream& FEBVersioningRegisters::print(std::ostream& out) const {
-  return out << "Encode=" << _encode << " NSamples=" << _nSamples
-             << " NPretriggeredSamples=" << _nPretriggeredSamples << "\n";
+  return out << "Encode=" << _encode << " NSamples=" << _nSamples << " NPretriggeredSamples=" << _nPretriggeredSamples
+             << "\n";
 }
 
 }  // namespace rawrecords

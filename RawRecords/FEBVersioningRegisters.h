@@ -7,11 +7,7 @@
 namespace rawrecords {
 
 /// How the samples of a nanoslice are encoded.
-enum Encode_Type {
-  DCSENCODE_12_in_16 = 0,
-  RAWENCODE_12_in_16 = 1,
-  ENCODE_UNKNOWN = 0xFFFFF
-};
+enum Encode_Type { DCSENCODE_12_in_16 = 0, RAWENCODE_12_in_16 = 1, ENCODE_UNKNOWN = 0xFFFFF };
 
 /// The front-end readout settings that one nanoslice version stands for.
 class FEBVersioningRegisters {

@@ -6,8 +6,8 @@
 
 namespace rawrecords {
 
-readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted,
-                                 std::size_t& done, ReadMode mode, ssize_t* last_read) {
+readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted, std::size_t& done, ReadMode mode,
+                                 ssize_t* last_read) {
   if (last_read) *last_read = -1;
   if (fd < 0) return rds_error;
   char* bytes = static_cast<char*>(destination);

@@ -11,9 +11,9 @@ namespace rawrecords {
 
 /// How far one call of readIncrementally goes.
 enum class ReadMode {
-  OneRead,              ///< one read() per call; the caller calls again for the rest
-  OneReadInterruptible, ///< as OneRead, and a read a signal interrupted fails like any other
-  UntilComplete         ///< loop over short reads until the record is complete
+  OneRead,               ///< one read() per call; the caller calls again for the rest
+  OneReadInterruptible,  ///< as OneRead, and a read a signal interrupted fails like any other
+  UntilComplete          ///< loop over short reads until the record is complete
 };
 
 /// The one descriptor-read step that every record read from a descriptor or
@@ -24,8 +24,7 @@ enum class ReadMode {
 /// `wanted` gives rds_complete; a short read in OneRead mode gives rds_incomplete.
 /// When `last_read` is given it receives what the last read() returned (-1 or
 /// 0 on failure), for readers that report how the read ended.
-readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted,
-                                 std::size_t& done, ReadMode mode,
+readDataStatus readIncrementally(int fd, void* destination, std::size_t wanted, std::size_t& done, ReadMode mode,
                                  ssize_t* last_read = nullptr);
 
 }  // namespace rawrecords

@@ -42,8 +42,7 @@ class PiecewiseRead {
   };
 
   /// `taken` is the record's own count; this object only works on it.
-  PiecewiseRead(std::size_t& taken, std::size_t header_bytes,
-                Interrupted interrupted = Interrupted::Retried)
+  PiecewiseRead(std::size_t& taken, std::size_t header_bytes, Interrupted interrupted = Interrupted::Retried)
       : _taken(taken), _header_bytes(header_bytes), _interrupted(interrupted) {}
 
   bool headerPending() const { return _taken < _header_bytes; }

@@ -42,8 +42,7 @@ namespace {
 // kBlock bytes and joins them with precomputed shift tables.
 const std::size_t kBlock = 2048;
 
-__attribute__((target("sse4.2"))) uint32_t crcOneStream(uint32_t crc, const unsigned char* p,
-                                                         std::size_t n) {
+__attribute__((target("sse4.2"))) uint32_t crcOneStream(uint32_t crc, const unsigned char* p, std::size_t n) {
   uint64_t c = crc;
   while (n >= 8) {
     uint64_t w;
@@ -85,8 +84,7 @@ struct ShiftTable {
   // Feeds zero bytes into a register held in reflected form, as crc32 holds it.
   static uint32_t zeroFeed(uint32_t crc, std::size_t zeros) {
     const uint32_t reflectedPolynomial = 0x82F63B78;
-    for (std::size_t bit = 0; bit < 8 * zeros; ++bit)
-      crc = (crc >> 1) ^ ((crc & 1u) ? reflectedPolynomial : 0u);
+    for (std::size_t bit = 0; bit < 8 * zeros; ++bit) crc = (crc >> 1) ^ ((crc & 1u) ? reflectedPolynomial : 0u);
     return crc;
   }
 };
@@ -101,8 +99,7 @@ const ShiftTable& shiftTwoBlocks() {
   return table;
 }
 
-__attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* p,
-                                                            std::size_t n) {
+__attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* p, std::size_t n) {
   const ShiftTable& one = shiftOneBlock();
   const ShiftTable& two = shiftTwoBlocks();
   uint64_t c0 = 0;
@@ -119,8 +116,7 @@ __attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* 
       c1 = _mm_crc32_u64(c1, w1);
       c2 = _mm_crc32_u64(c2, w2);
     }
-    c0 = two.apply(static_cast<uint32_t>(c0)) ^ one.apply(static_cast<uint32_t>(c1)) ^
-         static_cast<uint32_t>(c2);
+    c0 = two.apply(static_cast<uint32_t>(c0)) ^ one.apply(static_cast<uint32_t>(c1)) ^ static_cast<uint32_t>(c2);
     p += 3 * kBlock;
     n -= 3 * kBlock;
   }
@@ -139,9 +135,7 @@ uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) {
 
 bool QuorCheckSum::hasHardwareCRC() { return false; }
 
-uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) {
-  return crcPortable(data, bytes);
-}
+uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) { return crcPortable(data, bytes); }
 
 #endif
 

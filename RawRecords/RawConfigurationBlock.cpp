@@ -8,8 +8,7 @@ namespace {
 typedef version0::RawConfigurationBlock Layout0;
 }  // namespace
 
-RawConfigurationBlock::RawConfigurationBlock(version_t version)
-    : version1::RawConfigurationBlock(version) {
+RawConfigurationBlock::RawConfigurationBlock(version_t version) : version1::RawConfigurationBlock(version) {
   reserveInternalBuffer(configurationblock::ConfigurationBlockMaximumSize);
   defaultConstructorFloatingSize();
 }
@@ -50,12 +49,10 @@ bool RawConfigurationBlock::setFunctionPointers() {
   // Version 1 differs from version 0 only in the header's version number.
   static const BaseSlots kVersion0 = {
       slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdataStandard),
-      slot_cast<RawDAQData>(&RawConfigurationBlock::printStandard),
-      slot_cast<RawDAQData>(&Layout0::readDataStandard),
+      slot_cast<RawDAQData>(&RawConfigurationBlock::printStandard), slot_cast<RawDAQData>(&Layout0::readDataStandard),
       slot_cast<RawDAQData>(&Layout0::setBufferSourceStandard)};
   static const BaseSlots kOps[] = {kVersion0, kVersion0};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    configurationblock::RAWCONFIGURATIONBLOCK_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == configurationblock::RAWCONFIGURATIONBLOCK_LATEST_VERSION + 1,
                 "one row per configuration block version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   setVersions();

@@ -33,9 +33,7 @@ class RawConfigurationBlock : public version1::RawConfigurationBlock {
   /// Walks the floating view to system `isystem`; null when the walk could
   /// not even reach system 0. Check the index against getSystemNumber().
   RawConfigurationSystemID* getSystemID(uint32_t isystem) { return getSystemIDWithInput(isystem); }
-  RawConfigurationSystemID* getSystemIDConst(uint32_t isystem) const {
-    return getSystemIDConstWithInput(isystem);
-  }
+  RawConfigurationSystemID* getSystemIDConst(uint32_t isystem) const { return getSystemIDConstWithInput(isystem); }
 
   /// Word 2, bits 0-11 of the block at `buffer`.
   static version_t figureOutTheVersionStatic(const void* buffer);

@@ -6,8 +6,7 @@ namespace {
 typedef version0::RawConfigurationHeader Layout0;
 }  // namespace
 
-RawConfigurationHeader::RawConfigurationHeader(version_t version)
-    : version1::RawConfigurationHeader(version) {
+RawConfigurationHeader::RawConfigurationHeader(version_t version) : version1::RawConfigurationHeader(version) {
   defaultConstructorFixedSize();
 }
 
@@ -29,8 +28,7 @@ void RawConfigurationHeader::init() {
 }
 
 version_t RawConfigurationHeader::figureOutTheVersionStatic(const void* buffer) {
-  return static_cast<version_t>(
-      readField(buffer, version0::rawconfhdr::FIELD_ConfigurationHeaderVersion));
+  return static_cast<version_t>(readField(buffer, version0::rawconfhdr::FIELD_ConfigurationHeaderVersion));
 }
 
 version_t RawConfigurationHeader::figureOutTheVersion(const void* buffer) const {
@@ -41,11 +39,10 @@ bool RawConfigurationHeader::setFunctionPointers() {
   // Version 1 differs from version 0 only in the number init writes.
   static const BaseSlots kVersion0 = {
       slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
-      slot_cast<RawDAQData>(&Layout0::printStandard),
-      static_cast<ReadSlot>(&RawConfigurationHeader::readDataGeneral), &RawDAQData::setBufferSource};
+      slot_cast<RawDAQData>(&Layout0::printStandard), static_cast<ReadSlot>(&RawConfigurationHeader::readDataGeneral),
+      &RawDAQData::setBufferSource};
   static const BaseSlots kOps[] = {kVersion0, kVersion0};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawconfhdr::RAWCONFIGURATIONBLOCKHEADER_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawconfhdr::RAWCONFIGURATIONBLOCKHEADER_LATEST_VERSION + 1,
                 "one row per configuration header version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   return true;

@@ -6,8 +6,7 @@ namespace {
 typedef version0::RawConfigurationName Layout0;
 }  // namespace
 
-RawConfigurationName::RawConfigurationName(version_t version)
-    : version0::RawConfigurationName(version) {
+RawConfigurationName::RawConfigurationName(version_t version) : version0::RawConfigurationName(version) {
   reserveInternalBuffer(version0::rawconfname::PREDEFINED_SIZE);
   defaultConstructorFloatingSize();
 }
@@ -17,8 +16,7 @@ RawConfigurationName::RawConfigurationName(const void* buffer, version_t version
   copy(buffer);
 }
 
-RawConfigurationName::RawConfigurationName(const RawConfigurationName& other)
-    : version0::RawConfigurationName(other) {
+RawConfigurationName::RawConfigurationName(const RawConfigurationName& other) : version0::RawConfigurationName(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -40,11 +38,9 @@ version_t RawConfigurationName::figureOutTheVersion(const void* buffer) const {
 bool RawConfigurationName::setFunctionPointers() {
   static const BaseSlots kOps[] = {
       {slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdataStandard),
-       slot_cast<RawDAQData>(&Layout0::printStandard),
-       slot_cast<RawDAQData>(&Layout0::readDataStandard),
+       slot_cast<RawDAQData>(&Layout0::printStandard), slot_cast<RawDAQData>(&Layout0::readDataStandard),
        slot_cast<RawDAQData>(&Layout0::setBufferSourceStandard)}};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawconfname::RAWCONFIGURATIONNAME_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawconfname::RAWCONFIGURATIONNAME_LATEST_VERSION + 1,
                 "one row per configuration name version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   return true;

@@ -6,8 +6,7 @@ namespace {
 typedef version0::RawConfigurationSystemID Layout0;
 }  // namespace
 
-RawConfigurationSystemID::RawConfigurationSystemID(version_t version)
-    : version0::RawConfigurationSystemID(version) {
+RawConfigurationSystemID::RawConfigurationSystemID(version_t version) : version0::RawConfigurationSystemID(version) {
   reserveInternalBuffer(version0::rawconfsysid::PREDEFINED_SIZE);
   defaultConstructorFloatingSize();
 }
@@ -22,8 +21,7 @@ RawConfigurationSystemID::RawConfigurationSystemID(const RawConfigurationSystemI
   lastOperationsInDeepCopy(other);
 }
 
-RawConfigurationSystemID& RawConfigurationSystemID::operator=(
-    const RawConfigurationSystemID& other) {
+RawConfigurationSystemID& RawConfigurationSystemID::operator=(const RawConfigurationSystemID& other) {
   if (this == &other) return *this;
   version0::RawConfigurationSystemID::operator=(other);
   lastOperationsInDeepCopy(other);
@@ -47,13 +45,10 @@ version_t RawConfigurationSystemID::figureOutTheVersion(const void* buffer) cons
 
 bool RawConfigurationSystemID::setFunctionPointers() {
   static const BaseSlots kOps[] = {
-      {slot_cast<RawDAQData>(&Layout0::init),
-       slot_cast<RawDAQData>(&Layout0::sizeofdataStandard),
-       slot_cast<RawDAQData>(&Layout0::printStandard),
-       slot_cast<RawDAQData>(&Layout0::readDataStandard),
+      {slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdataStandard),
+       slot_cast<RawDAQData>(&Layout0::printStandard), slot_cast<RawDAQData>(&Layout0::readDataStandard),
        slot_cast<RawDAQData>(&Layout0::setBufferSourceStandard)}};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawconfsysid::RAWCONFIGURATIONSYSTEMID_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawconfsysid::RAWCONFIGURATIONSYSTEMID_LATEST_VERSION + 1,
                 "one row per configuration system record version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   setConfigurationNameVersion();

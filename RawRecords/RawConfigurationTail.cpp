@@ -6,8 +6,7 @@ namespace {
 typedef version0::RawConfigurationTail Layout0;
 }  // namespace
 
-RawConfigurationTail::RawConfigurationTail(version_t version)
-    : version0::RawConfigurationTail(version) {
+RawConfigurationTail::RawConfigurationTail(version_t version) : version0::RawConfigurationTail(version) {
   defaultConstructorFixedSize();
 }
 
@@ -16,8 +15,7 @@ RawConfigurationTail::RawConfigurationTail(const void* buffer, version_t version
   copy(buffer);
 }
 
-RawConfigurationTail::RawConfigurationTail(const RawConfigurationTail& other)
-    : version0::RawConfigurationTail(other) {
+RawConfigurationTail::RawConfigurationTail(const RawConfigurationTail& other) : version0::RawConfigurationTail(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -37,12 +35,11 @@ version_t RawConfigurationTail::figureOutTheVersion(const void* buffer) const {
 }
 
 bool RawConfigurationTail::setFunctionPointers() {
-  static const BaseSlots kOps[] = {
-      {slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
-       slot_cast<RawDAQData>(&Layout0::printStandard),
-       static_cast<ReadSlot>(&RawConfigurationTail::readDataGeneral), &RawDAQData::setBufferSource}};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawconftail::RAWCONFIGURATIONBLOCKTAIL_LATEST_VERSION + 1,
+  static const BaseSlots kOps[] = {{slot_cast<RawDAQData>(&Layout0::init), slot_cast<RawDAQData>(&Layout0::sizeofdata),
+                                    slot_cast<RawDAQData>(&Layout0::printStandard),
+                                    static_cast<ReadSlot>(&RawConfigurationTail::readDataGeneral),
+                                    &RawDAQData::setBufferSource}};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawconftail::RAWCONFIGURATIONBLOCKTAIL_LATEST_VERSION + 1,
                 "one row per configuration tail version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));
   return true;

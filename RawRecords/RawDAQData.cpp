@@ -47,12 +47,10 @@ RawDAQData::RawDAQData(version_t version, bool unknown_version_variants, SizeSlo
   _function_sizeofdata = sizeofdata;
 }
 
-RawDAQData::RawDAQData(version_t version, InitSlot init) : RawDAQData(version) {
-  _function_init = init;
-}
+RawDAQData::RawDAQData(version_t version, InitSlot init) : RawDAQData(version) { _function_init = init; }
 
-RawDAQData::RawDAQData(version_t version, InitSlot init, SizeSlot sizeofdata,
-                       RepointSlot setBufferSource, PrintSlot print, ReadSlot readData)
+RawDAQData::RawDAQData(version_t version, InitSlot init, SizeSlot sizeofdata, RepointSlot setBufferSource,
+                       PrintSlot print, ReadSlot readData)
     : RawDAQData(version) {
   _function_init = init;
   _function_sizeofdata = sizeofdata;
@@ -96,9 +94,7 @@ void RawDAQData::bindBaseSlots(const BaseSlots& slots) {
 
 void RawDAQData::defaultConstructorFixedSize() { freshRecord(nullptr, true); }
 
-void RawDAQData::defaultConstructorFixedSize(InitSlot init_function) {
-  freshRecord(init_function, true);
-}
+void RawDAQData::defaultConstructorFixedSize(InitSlot init_function) { freshRecord(init_function, true); }
 
 void RawDAQData::defaultConstructorFloatingSize() { freshRecord(nullptr, false); }
 
@@ -161,8 +157,7 @@ readDataStatus RawDAQData::readData(int fd) {
   const uint32_t n = sizeofdata();
   if (wordsHeld(n) < n) return rds_error;  // no room for what the size claims
   std::size_t done = 0;
-  return readIncrementally(fd, _Buffer, static_cast<std::size_t>(n) * 4, done,
-                           ReadMode::UntilComplete);
+  return readIncrementally(fd, _Buffer, static_cast<std::size_t>(n) * 4, done, ReadMode::UntilComplete);
 }
 
 void* RawDAQData::writeData(const void* buffer) const {
@@ -177,9 +172,7 @@ ssize_t RawDAQData::writeData(int fd) const {
   return ::write(fd, _Buffer, static_cast<std::size_t>(wordsHeld(sizeofdata())) * 4);
 }
 
-void* RawDAQData::readDataGeneral(const void* buffer) {
-  return readDataGeneral(buffer, sizeofdata(), 0);
-}
+void* RawDAQData::readDataGeneral(const void* buffer) { return readDataGeneral(buffer, sizeofdata(), 0); }
 
 void* RawDAQData::readDataGeneral(const void* buffer, uint32_t size_of_data_to_read) {
   return readDataGeneral(buffer, size_of_data_to_read, sizeofdata());
@@ -205,8 +198,8 @@ void* RawDAQData::readDataGeneral(const void* buffer, uint32_t n, uint32_t start
     _InternalBuffer.insert(_InternalBuffer.end(), from + k, from + n);
   } else {
     // A placed sub-view takes only the words its container holds.
-    const uint32_t held = wordsHeld(static_cast<uint32_t>(std::min<uint64_t>(
-        static_cast<uint64_t>(start) + n, UINT32_MAX)));
+    const uint32_t held =
+        wordsHeld(static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(start) + n, UINT32_MAX)));
     const uint32_t k = held > start ? std::min(n, held - start) : 0;
     std::memmove(_Buffer + start, source, static_cast<std::size_t>(k) * 4);
   }
@@ -272,8 +265,7 @@ bool RawDAQData::resetBufferSource() {
 }
 
 uint32_t RawDAQData::wordsHeld(uint32_t wanted) const {
-  if (isInternalBuffer())
-    return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
+  if (isInternalBuffer()) return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
   if (_Container) return std::min(wanted, _Container->wordsFrom(_Buffer));
   return wanted;  // caller memory: the caller vouches for it
 }
@@ -286,9 +278,7 @@ uint32_t RawDAQData::wordsFrom(const uint32_t* at) const {
   return held - static_cast<uint32_t>(at - _Buffer);
 }
 
-bool RawDAQData::isInternalBuffer() const {
-  return !_InternalBuffer.empty() && _Buffer == _InternalBuffer.data();
-}
+bool RawDAQData::isInternalBuffer() const { return !_InternalBuffer.empty() && _Buffer == _InternalBuffer.data(); }
 
 void RawDAQData::followOwnBuffer(bool was_internal) {
   if (was_internal && !isInternalBuffer()) resetBufferSource();
@@ -368,8 +358,7 @@ bool RawDAQData::addCheckSum() {
 
 // ---- 64-bit values ---------------------------------------------------------
 
-bool RawDAQData::getLoAndHi(uint64_t input_data, uint32_t& out_low_word,
-                            uint32_t& out_hi_word) const {
+bool RawDAQData::getLoAndHi(uint64_t input_data, uint32_t& out_low_word, uint32_t& out_hi_word) const {
   out_low_word = static_cast<uint32_t>(input_data & 0xFFFFFFFFu);
   out_hi_word = static_cast<uint32_t>(input_data >> 32);
   return true;
@@ -410,13 +399,9 @@ void RawDAQData::print(std::string& output_string) const {
 
 uint32_t RawDAQData::sizeofdata() const { return (this->*_function_sizeofdata)(); }
 
-void RawDAQData::printUnknownVersion(std::ostream& out) const {
-  out << "RawRecord is of unknown version" << std::endl;
-}
+void RawDAQData::printUnknownVersion(std::ostream& out) const { out << "RawRecord is of unknown version" << std::endl; }
 
-void RawDAQData::printWordHex(uint32_t value, std::ostream& out) const {
-  out << boost::format("0x%08x") % value;
-}
+void RawDAQData::printWordHex(uint32_t value, std::ostream& out) const { out << boost::format("0x%08x") % value; }
 
 void RawDAQData::printWordBinary(uint32_t value, std::ostream& out) const {
   for (int bit = 31; bit >= 0; --bit) {
@@ -447,8 +432,7 @@ void RawDAQData::printBinary(const void* buffer, uint32_t size, std::ostream& ou
 }
 
 void RawDAQData::printGeneral(std::ostream& out) const {
-  out << "----------General printing of a RawRecord member-----------size=" << sizeofdata()
-      << "\n";
+  out << "----------General printing of a RawRecord member-----------size=" << sizeofdata() << "\n";
   const uint32_t n = wordsHeld(sizeofdata());
   out << "\n";
   out << "nRAW:";
@@ -464,9 +448,8 @@ void RawDAQData::printGeneral(std::ostream& out) const {
   out << "\n";
 }
 
-void RawDAQData::printBuffer(std::ostream& out, bool print_offset, bool print_ascii,
-                             bool print_buffer_address, bool print_internal_buffer,
-                             bool print_size_of_data,
+void RawDAQData::printBuffer(std::ostream& out, bool print_offset, bool print_ascii, bool print_buffer_address,
+                             bool print_internal_buffer, bool print_size_of_data,
                              const std::string& separation_between_lines, uint32_t cols) const {
   if (cols == 0) cols = 1;
   if (print_buffer_address) out << "Buffer address is " << static_cast<const void*>(_Buffer) << "\n";
@@ -475,8 +458,7 @@ void RawDAQData::printBuffer(std::ostream& out, bool print_offset, bool print_as
       out << "Internal Buffer size is ZERO\n";
     } else {
       if (!(print_buffer_address && isInternalBuffer()))
-        out << "Internal Buffer address " << static_cast<const void*>(_InternalBuffer.data())
-            << ". ";
+        out << "Internal Buffer address " << static_cast<const void*>(_InternalBuffer.data()) << ". ";
       out << (isInternalBuffer() ? "Using Internal Buffer." : "Using External Buffer.");
       out << " The size of the internal buffer is " << _InternalBuffer.size() << "\n";
     }
@@ -495,8 +477,7 @@ void RawDAQData::printBuffer(std::ostream& out, bool print_offset, bool print_as
         for (uint32_t f = m; f < cols; ++f) out << "                ";
       out << "(ASCII=";
       const unsigned char* bytes = reinterpret_cast<const unsigned char*>(_Buffer + (i + 1 - m));
-      for (uint32_t b = 0; b < 4 * m; ++b)
-        out << static_cast<char>(bytes[b] >= 32 && bytes[b] <= 126 ? bytes[b] : '.');
+      for (uint32_t b = 0; b < 4 * m; ++b) out << static_cast<char>(bytes[b] >= 32 && bytes[b] <= 126 ? bytes[b] : '.');
       out << ")";
     }
     out << separation_between_lines;

@@ -115,8 +115,8 @@ class RawDAQData {
   RawDAQData(version_t version, SizeSlot sizeofdata);
   RawDAQData(version_t version, bool unknown_version_variants, SizeSlot sizeofdata);
   RawDAQData(version_t version, InitSlot init);
-  RawDAQData(version_t version, InitSlot init, SizeSlot sizeofdata, RepointSlot setBufferSource,
-             PrintSlot print, ReadSlot readData);
+  RawDAQData(version_t version, InitSlot init, SizeSlot sizeofdata, RepointSlot setBufferSource, PrintSlot print,
+             ReadSlot readData);
   RawDAQData(const RawDAQData& other);
   /// Same result as copy construction: an own buffer is copied, a view stays a
   /// view of the same memory.
@@ -128,20 +128,16 @@ class RawDAQData {
   // Version dispatch: the row of `rows` for the object's version, or the
   // wrong-version exception naming the caller's function, file and line.
   template <class Row, std::size_t N>
-  const Row& versionRow(const Row (&rows)[N], const char* pretty_function, const char* file,
-                        int line) const {
+  const Row& versionRow(const Row (&rows)[N], const char* pretty_function, const char* file, int line) const {
     if (_version < 0 || static_cast<std::size_t>(_version) >= N)
       throw DataFormatException(pretty_function, file, line,
-                                generateExceptionForWrongVersion(static_cast<version_t>(N - 1)),
-                                "", "");
+                                generateExceptionForWrongVersion(static_cast<version_t>(N - 1)), "", "");
     return rows[_version];
   }
   void bindBaseSlots(const BaseSlots& slots);
 
   // Field access: every getter and setter of every record goes through these.
-  uint32_t getField(const RawField& field) const {
-    return (_Buffer[field.word] & field.mask) >> field.shift;
-  }
+  uint32_t getField(const RawField& field) const { return (_Buffer[field.word] & field.mask) >> field.shift; }
   bool setField(const RawField& field, uint32_t value) {
     _Buffer[field.word] = (_Buffer[field.word] & ~field.mask) | ((value << field.shift) & field.mask);
     return true;
@@ -151,8 +147,7 @@ class RawDAQData {
 
   void* readDataGeneral(const void* buffer);
   void* readDataGeneral(const void* buffer, uint32_t size_of_data_to_read);
-  void* readDataGeneral(const void* buffer, uint32_t size_of_data_to_read,
-                        uint32_t buffer_start_position);
+  void* readDataGeneral(const void* buffer, uint32_t size_of_data_to_read, uint32_t buffer_start_position);
   void* readDataUnknownVersion(const void* buffer);
   bool setBufferSourceUnknownVersion(const void* pointer);
   void* setBufferSourceGeneral(RawDAQData& sub, const void* pointer);
@@ -163,17 +158,12 @@ class RawDAQData {
 
   uint32_t boolToUint32_t(bool value) const { return value ? 1 : 0; }
   bool uint32_tToBool(uint32_t value) const { return value != 0; }
-  uint64_t getUint64_t(uint32_t low, uint32_t high) const {
-    return (static_cast<uint64_t>(high) << 32) | low;
-  }
+  uint64_t getUint64_t(uint32_t low, uint32_t high) const { return (static_cast<uint64_t>(high) << 32) | low; }
   bool getLoAndHi(uint64_t input_data, uint32_t& out_low_word, uint32_t& out_hi_word) const;
-  bool setUint64_t(uint64_t value, bool (RawDAQData::*set_low)(uint32_t),
-                   bool (RawDAQData::*set_high)(uint32_t));
+  bool setUint64_t(uint64_t value, bool (RawDAQData::*set_low)(uint32_t), bool (RawDAQData::*set_high)(uint32_t));
 
   bool isVersionUnknown() const { return isVersionUnknown(_version); }
-  bool isVersionUnknown(version_t version) const {
-    return version == rawrawrecord::RAWRECORD_UNKNOWN_VERSION;
-  }
+  bool isVersionUnknown(version_t version) const { return version == rawrawrecord::RAWRECORD_UNKNOWN_VERSION; }
   /// Always throws DataFormatException naming the operation and the version.
   bool functionIsNotAllowed(std::string function, std::string message) const;
   std::string generateExceptionForWrongVersion(version_t maximum_version) const;
@@ -208,11 +198,11 @@ class RawDAQData {
   /// Size of a record that has not learnt its version: its one placeholder word.
   uint32_t sizeofdataUnknownVersion() const { return 1; }
 
-  uint32_t* _Buffer;                        ///< word 0 of the words in use; never owned
-  std::vector<uint32_t> _InternalBuffer;    ///< the own buffer
+  uint32_t* _Buffer;                      ///< word 0 of the words in use; never owned
+  std::vector<uint32_t> _InternalBuffer;  ///< the own buffer
   bool _shouldBufferBeInternal;
   version_t _version;
-  const RawDAQData* _Container;             ///< record whose words this view lies in; never owned
+  const RawDAQData* _Container;  ///< record whose words this view lies in; never owned
 
   InitSlot _function_init;
   SizeSlot _function_sizeofdata;

@@ -14,9 +14,7 @@ RawDCMChan::RawDCMChan() : RawDAQData(0, slot_cast<RawDAQData>(&RawDCMChan::size
 // The own word stays behind a view, so a later reset() or readData() has room.
 RawDCMChan::RawDCMChan(const void* buffer) : RawDCMChan() { copy(buffer); }
 
-RawDCMChan::RawDCMChan(const RawDCMChan& other) : RawDAQData(other) {
-  lastOperationsInDeepCopy(other);
-}
+RawDCMChan::RawDCMChan(const RawDCMChan& other) : RawDAQData(other) { lastOperationsInDeepCopy(other); }
 
 RawDCMChan::~RawDCMChan() {}
 
@@ -30,8 +28,7 @@ bool RawDCMChan::setDetId(uint32_t value) { return setField(FIELD_DetId, value);
 bool RawDCMChan::setGlobalDCMID(uint32_t value) { return setField(FIELD_GlobalDCMID, value); }
 
 void RawDCMChan::printStandard(std::ostream& out) const {
-  out << boost::format(" DiblockId=%u DCMId=%u DetId=%u  RAW=") % getDiblockId() % getDCMId() %
-             getDetId();
+  out << boost::format(" DiblockId=%u DCMId=%u DetId=%u  RAW=") % getDiblockId() % getDCMId() % getDetId();
   printWord(0, false, out);
   out << std::endl;
   printWord(0, true, out);

@@ -15,12 +15,7 @@ enum DCMChanMASKS : uint32_t {
   MASK_DetId = 0x0000E000,
   MASK_GlobalDCMID = 0x0000FFFF
 };
-enum DCMChanWORDS : uint32_t {
-  WORD_DiblockId = 0,
-  WORD_DCMId = 0,
-  WORD_DetId = 0,
-  WORD_GlobalDCMID = 0
-};
+enum DCMChanWORDS : uint32_t { WORD_DiblockId = 0, WORD_DCMId = 0, WORD_DetId = 0, WORD_GlobalDCMID = 0 };
 RAWRECORDS_FIELD(DiblockId)
 RAWRECORDS_FIELD(DCMId)
 RAWRECORDS_FIELD(DetId)

@@ -47,10 +47,8 @@ struct RawDataBlock::Ops {
 // The version-0 row: version 1 and 2 differ only in the summary operations.
 RawDataBlock::Ops RawDataBlock::operations() {
   // The block's size slot is bound when its header view is made.
-  return Ops{{slot_cast<RawDAQData>(&Layout::init), nullptr,
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
-              slot_cast<RawDAQData>(&Layout::setBufferSource)},
+  return Ops{{slot_cast<RawDAQData>(&Layout::init), nullptr, slot_cast<RawDAQData>(&Layout::printStandard),
+              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), slot_cast<RawDAQData>(&Layout::setBufferSource)},
              &Layout::readDataFromFileDescriptor,
              &Layout::close,
              &Layout::setFloatingMicroBlockToBufferSource,
@@ -99,8 +97,7 @@ RawDataBlock::Ops RawDataBlock::withDCMData(Ops ops) {
   return ops;
 }
 
-RawDataBlock::RawDataBlock(uint32_t size, uint32_t tlvl, version_t version)
-    : version2::RawDataBlock(version, tlvl) {
+RawDataBlock::RawDataBlock(uint32_t size, uint32_t tlvl, version_t version) : version2::RawDataBlock(version, tlvl) {
   reserveInternalBuffer(size);
   defaultConstructorFloatingSize();
 }
@@ -129,14 +126,11 @@ version_t RawDataBlock::figureOutTheVersionStatic(const void* buffer) {
   return RawDataBlockHeader::figureOutTheVersionStatic(buffer);
 }
 
-version_t RawDataBlock::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawDataBlock::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawDataBlock::setFunctionPointers() {
   // Built on first use, so a block made while the library loads finds it complete.
-  static const Ops kOps[] = {operations(), withSummaries(operations()),
-                             withDCMData(withSummaries(operations()))};
+  static const Ops kOps[] = {operations(), withSummaries(operations()), withDCMData(withSummaries(operations()))};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) == datablock::RAWDATABLOCK_LATEST_VERSION + 1,
                 "one row per data block version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);

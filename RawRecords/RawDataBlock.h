@@ -41,9 +41,7 @@ class RawDataBlock : public version2::RawDataBlock {
   /// floating position; following the own buffer after it moved keeps it.
   bool setBufferSource(const void* pointer) { return (this->*_function_setBufferSource)(pointer); }
   /// Incremental read of one block, at most one read() per call.
-  readDataStatus readData(int fd) override {
-    return (this->*_function_readDataFromFileDescriptor)(fd);
-  }
+  readDataStatus readData(int fd) override { return (this->*_function_readDataFromFileDescriptor)(fd); }
   using RawDAQData::readData;
 
   uint32_t getVersion() const { return (this->*_function_getVersion)(); }
@@ -61,12 +59,8 @@ class RawDataBlock : public version2::RawDataBlock {
   bool getMonteCarloFlag() const { return (this->*_function_getMonteCarloFlag)(); }
   bool setMonteCarloFlag(bool v) { return (this->*_function_setMonteCarloFlag)(v); }
   bool isCRCCalculationUsed() const { return (this->*_function_isCRCCalculationUsed)(); }
-  bool isConnectionInitialization() const {
-    return (this->*_function_isConnectionInitialization)();
-  }
-  bool setConnectionInitialization(bool v) {
-    return (this->*_function_setConnectionInitialization)(v);
-  }
+  bool isConnectionInitialization() const { return (this->*_function_isConnectionInitialization)(); }
+  bool setConnectionInitialization(bool v) { return (this->*_function_setConnectionInitialization)(v); }
   bool isCloseConnection() const { return (this->*_function_isCloseConnection)(); }
   bool setCloseConnection(bool v) { return (this->*_function_setCloseConnection)(v); }
   bool isMissingData() const { return (this->*_function_isMissingData)(); }
@@ -83,16 +77,15 @@ class RawDataBlock : public version2::RawDataBlock {
     return addMicroBlock2(microblock_buffer, microblock_size, check_mc_flag);
   }
   /// Builds a microblock in place from a millislice header and a microslice.
-  bool addMicroBlock(const void* millislice_buffer, const void* microslice_buffer,
-                     version_t microblock_version, bool check_mc_flag) {
+  bool addMicroBlock(const void* millislice_buffer, const void* microslice_buffer, version_t microblock_version,
+                     bool check_mc_flag) {
     return addMicroBlock3(millislice_buffer, microslice_buffer, microblock_version, check_mc_flag);
   }
   /// As above with the microslice's length given; false, nothing changed,
   /// unless it is the microslice's own length (1 + ByteCount / 4).
-  bool addMicroBlock(const void* millislice_buffer, const void* microslice_buffer,
-                     uint32_t microslice_size, version_t microblock_version, bool check_mc_flag) {
-    return addMicroBlock4(millislice_buffer, microslice_buffer, microslice_size,
-                          microblock_version, check_mc_flag);
+  bool addMicroBlock(const void* millislice_buffer, const void* microslice_buffer, uint32_t microslice_size,
+                     version_t microblock_version, bool check_mc_flag) {
+    return addMicroBlock4(millislice_buffer, microslice_buffer, microslice_size, microblock_version, check_mc_flag);
   }
   /// Appends a DCM-data summary (version 2 only), its length from its header.
   bool addDCMData(const void* dcmdata_buffer) { return addDCMData1(dcmdata_buffer); }
@@ -105,9 +98,7 @@ class RawDataBlock : public version2::RawDataBlock {
   /// Moves the floating view to microblock `imicro`, on from the current one
   /// or from word 5. False when there is no such microblock wholly before
   /// the checksum word; the view then stays on the last one reached.
-  bool setFloatingMicroBlock(uint32_t imicro) const {
-    return (this->*_function_setFloatingMicroBlock)(imicro);
-  }
+  bool setFloatingMicroBlock(uint32_t imicro) const { return (this->*_function_setFloatingMicroBlock)(imicro); }
 
   /// The Version field of the header at `buffer`.
   static version_t figureOutTheVersionStatic(const void* buffer);
@@ -118,24 +109,19 @@ class RawDataBlock : public version2::RawDataBlock {
   bool addMicroBlock1(const void* microblock_buffer, bool check_mc_flag) {
     return (this->*_function_addMicroBlock1)(microblock_buffer, check_mc_flag);
   }
-  bool addMicroBlock2(const void* microblock_buffer, uint32_t microblock_size,
-                      bool check_mc_flag) {
+  bool addMicroBlock2(const void* microblock_buffer, uint32_t microblock_size, bool check_mc_flag) {
     return (this->*_function_addMicroBlock2)(microblock_buffer, microblock_size, check_mc_flag);
   }
-  bool addMicroBlock3(const void* millislice_buffer, const void* microslice_buffer,
-                      version_t microblock_version, bool check_mc_flag) {
-    return (this->*_function_addMicroBlock3)(millislice_buffer, microslice_buffer,
-                                             microblock_version, check_mc_flag);
-  }
-  bool addMicroBlock4(const void* millislice_buffer, const void* microslice_buffer,
-                      uint32_t microslice_size, version_t microblock_version,
+  bool addMicroBlock3(const void* millislice_buffer, const void* microslice_buffer, version_t microblock_version,
                       bool check_mc_flag) {
-    return (this->*_function_addMicroBlock4)(millislice_buffer, microslice_buffer,
-                                             microslice_size, microblock_version, check_mc_flag);
+    return (this->*_function_addMicroBlock3)(millislice_buffer, microslice_buffer, microblock_version, check_mc_flag);
   }
-  bool addDCMData1(const void* dcmdata_buffer) {
-    return (this->*_function_addDCMData1)(dcmdata_buffer);
+  bool addMicroBlock4(const void* millislice_buffer, const void* microslice_buffer, uint32_t microslice_size,
+                      version_t microblock_version, bool check_mc_flag) {
+    return (this->*_function_addMicroBlock4)(millislice_buffer, microslice_buffer, microslice_size, microblock_version,
+                                             check_mc_flag);
   }
+  bool addDCMData1(const void* dcmdata_buffer) { return (this->*_function_addDCMData1)(dcmdata_buffer); }
   bool addDCMData2(const void* dcmdata_buffer, uint32_t dcmdata_size) {
     return (this->*_function_addDCMData2)(dcmdata_buffer, dcmdata_size);
   }

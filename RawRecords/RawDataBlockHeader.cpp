@@ -43,8 +43,8 @@ struct RawDataBlockHeader::Ops {
 template <class MarkerLayout>
 RawDataBlockHeader::Ops RawDataBlockHeader::opsOf() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getVersion,
              &Layout::setVersion,
              &Layout::getMarker,
@@ -80,13 +80,11 @@ RawDataBlockHeader::RawDataBlockHeader(version_t version) : version2::RawDataBlo
   defaultConstructorFixedSize();
 }
 
-RawDataBlockHeader::RawDataBlockHeader(const void* buffer, version_t version)
-    : version2::RawDataBlockHeader(version) {
+RawDataBlockHeader::RawDataBlockHeader(const void* buffer, version_t version) : version2::RawDataBlockHeader(version) {
   copy(buffer);
 }
 
-RawDataBlockHeader::RawDataBlockHeader(const RawDataBlockHeader& other)
-    : version2::RawDataBlockHeader(other) {
+RawDataBlockHeader::RawDataBlockHeader(const RawDataBlockHeader& other) : version2::RawDataBlockHeader(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -102,11 +100,9 @@ version_t RawDataBlockHeader::figureOutTheVersion(const void* buffer) const {
 
 bool RawDataBlockHeader::setFunctionPointers() {
   // Built on first use, so a header made while the library loads finds it complete.
-  static const Ops kOps[] = {opsOf<version0::RawDataBlockHeader>(),
-                             opsOf<version1::RawDataBlockHeader>(),
+  static const Ops kOps[] = {opsOf<version0::RawDataBlockHeader>(), opsOf<version1::RawDataBlockHeader>(),
                              opsOf<version1::RawDataBlockHeader>()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    datablockheader::RAWDATABLOCKHEADER_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == datablockheader::RAWDATABLOCKHEADER_LATEST_VERSION + 1,
                 "one row per data block header version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

@@ -33,9 +33,7 @@ class RawDataBlockHeader : public version2::RawDataBlockHeader {
   bool setMarker(uint32_t v) { return (this->*_function_setMarker)(v); }
   uint32_t getDataSize() const { return (this->*_function_getDataSize)(); }
   bool setDataSize(uint32_t v) { return (this->*_function_setDataSize)(v); }
-  uint16_t getNumMicroBlocks() const {
-    return static_cast<uint16_t>((this->*_function_getNumMicroBlocks)());
-  }
+  uint16_t getNumMicroBlocks() const { return static_cast<uint16_t>((this->*_function_getNumMicroBlocks)()); }
   bool setNumMicroBlocks(uint16_t v) { return (this->*_function_setNumMicroBlocks)(v); }
   uint16_t getBuffId() const { return static_cast<uint16_t>((this->*_function_getBuffId)()); }
   bool setBuffId(uint16_t v) { return (this->*_function_setBuffId)(v); }
@@ -47,12 +45,8 @@ class RawDataBlockHeader : public version2::RawDataBlockHeader {
   bool setMonteCarloFlag(bool v) { return (this->*_function_setMonteCarloFlag)(v); }
   bool isCRCCalculationUsed() const { return (this->*_function_isCRCCalculationUsed)(); }
   bool setCRCCalculationUsed(bool v) { return (this->*_function_setCRCCalculationUsed)(v); }
-  bool isConnectionInitialization() const {
-    return (this->*_function_isConnectionInitialization)();
-  }
-  bool setConnectionInitialization(bool v) {
-    return (this->*_function_setConnectionInitialization)(v);
-  }
+  bool isConnectionInitialization() const { return (this->*_function_isConnectionInitialization)(); }
+  bool setConnectionInitialization(bool v) { return (this->*_function_setConnectionInitialization)(v); }
   bool isCloseConnection() const { return (this->*_function_isCloseConnection)(); }
   bool setCloseConnection(bool v) { return (this->*_function_setCloseConnection)(v); }
   bool isMissingData() const { return (this->*_function_isMissingData)(); }

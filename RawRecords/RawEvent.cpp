@@ -17,8 +17,7 @@ struct RawEvent::Ops {
 template <class Layout>
 RawEvent::Ops RawEvent::opsOf() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
               slot_cast<RawDAQData>(&Layout::setBufferSource)},
              slot_cast<Layout0>(&Layout::close),
              slot_cast<Layout0>(&Layout::nextEvent),
@@ -30,13 +29,9 @@ RawEvent::RawEvent(uint32_t size, version_t version) : version1::RawEvent(versio
   defaultConstructorFloatingSize();
 }
 
-RawEvent::RawEvent(const void* buffer, version_t version) : version1::RawEvent(version) {
-  copy(buffer);
-}
+RawEvent::RawEvent(const void* buffer, version_t version) : version1::RawEvent(version) { copy(buffer); }
 
-RawEvent::RawEvent(const RawEvent& other) : version1::RawEvent(other) {
-  lastOperationsInDeepCopy(other);
-}
+RawEvent::RawEvent(const RawEvent& other) : version1::RawEvent(other) { lastOperationsInDeepCopy(other); }
 
 RawEvent& RawEvent::operator=(const RawEvent& other) {
   if (this != &other) {
@@ -52,15 +47,12 @@ version_t RawEvent::figureOutTheVersionStatic(const void* buffer) {
   return RawEventHeader::figureOutTheVersionStatic(buffer);
 }
 
-version_t RawEvent::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawEvent::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawEvent::setFunctionPointers() {
   // Version 1 differs in init, re-point, close, nextEvent and setTrigger.
   static const Ops kOps[] = {opsOf<Layout0>(), opsOf<Layout1>()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawevent::RAWEVENT_LATEST_VERSION + 1,
-                "one row per event version");
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawevent::RAWEVENT_LATEST_VERSION + 1, "one row per event version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_close = row.close;

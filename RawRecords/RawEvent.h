@@ -45,9 +45,7 @@ class RawEvent : public version1::RawEvent {
   /// Appends the data block at `block` over the reserved word, its size from its header.
   bool addDataBlock(const void* block) { return version0::RawEvent::addDataBlock(block); }
   /// Appends `size` words from `block` as one data block.
-  bool addDataBlock(const void* block, uint32_t size) {
-    return version0::RawEvent::addDataBlock(block, size);
-  }
+  bool addDataBlock(const void* block, uint32_t size) { return version0::RawEvent::addDataBlock(block, size); }
   /// Tail over the reserved word, `EventSize` + 4, and with `add_checksum`
   /// the checksum in the last word. Not idempotent.
   bool close(bool add_checksum) { return (this->*_function_close)(add_checksum); }

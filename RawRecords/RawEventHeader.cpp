@@ -57,8 +57,8 @@ struct RawEventHeader::Ops {
 template <class Layout>
 RawEventHeader::Ops RawEventHeader::opsOf() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              slot_cast<Layout0>(&Layout::getMarkerLeft),
              slot_cast<Layout0>(&Layout::setMarkerLeft),
              slot_cast<Layout0>(&Layout::getMarkerRight),
@@ -104,12 +104,9 @@ RawEventHeader::Ops RawEventHeader::opsOf() {
              slot_cast<Layout0>(&Layout::setTailFilled)};
 }
 
-RawEventHeader::RawEventHeader(version_t version) : version1::RawEventHeader(version) {
-  defaultConstructorFixedSize();
-}
+RawEventHeader::RawEventHeader(version_t version) : version1::RawEventHeader(version) { defaultConstructorFixedSize(); }
 
-RawEventHeader::RawEventHeader(const void* buffer, version_t version)
-    : version1::RawEventHeader(version) {
+RawEventHeader::RawEventHeader(const void* buffer, version_t version) : version1::RawEventHeader(version) {
   copy(buffer);
 }
 
@@ -131,9 +128,7 @@ version_t RawEventHeader::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::raweventhdr::FIELD_Version));
 }
 
-version_t RawEventHeader::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawEventHeader::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawEventHeader::setFunctionPointers() {
   // One row per version, indexed by the version; built on first use.

@@ -26,8 +26,8 @@ struct RawEventTail::Ops {
 
 RawEventTail::Ops RawEventTail::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getMarker,
              &Layout::setMarker,
              &Layout::getMarkerLeft,
@@ -44,14 +44,9 @@ RawEventTail::Ops RawEventTail::operations() {
              &Layout::setEventSize};
 }
 
-RawEventTail::RawEventTail(version_t version) : version0::RawEventTail(version) {
-  defaultConstructorFixedSize();
-}
+RawEventTail::RawEventTail(version_t version) : version0::RawEventTail(version) { defaultConstructorFixedSize(); }
 
-RawEventTail::RawEventTail(const void* buffer, version_t version)
-    : version0::RawEventTail(version) {
-  copy(buffer);
-}
+RawEventTail::RawEventTail(const void* buffer, version_t version) : version0::RawEventTail(version) { copy(buffer); }
 
 RawEventTail::RawEventTail(const RawEventTail& other) : version0::RawEventTail(other) {
   lastOperationsInDeepCopy(other);
@@ -71,9 +66,7 @@ version_t RawEventTail::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::raweventtail::FIELD_Version));
 }
 
-version_t RawEventTail::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawEventTail::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawEventTail::setFunctionPointers() {
   static const Ops kOps[] = {operations()};

@@ -26,7 +26,7 @@ inline uint32_t readField(const void* words, const RawField& field) {
 /// Declares, inside a layout's namespace where WORD_<F> and MASK_<F> are defined,
 /// SHIFT_<F> (computed from the mask when the library is loaded) and the field
 /// descriptor FIELD_<F> that the record's accessors hand to RawDAQData::get/set.
-#define RAWRECORDS_FIELD(F)                                                            \
+#define RAWRECORDS_FIELD(F)                                                               \
   inline const uint32_t SHIFT_##F = ::rawrecords::calculateShiftFromAGivenMask(MASK_##F); \
   inline const ::rawrecords::RawField FIELD_##F{WORD_##F, MASK_##F, SHIFT_##F};
 

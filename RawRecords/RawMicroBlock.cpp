@@ -7,8 +7,7 @@ RawMicroBlock::RawMicroBlock(version_t version, uint32_t size) : version1::RawMi
   defaultConstructorFloatingSize();
 }
 
-RawMicroBlock::RawMicroBlock(const void* buffer, version_t version, uint32_t)
-    : version1::RawMicroBlock(version) {
+RawMicroBlock::RawMicroBlock(const void* buffer, version_t version, uint32_t) : version1::RawMicroBlock(version) {
   copy(buffer);
 }
 
@@ -22,13 +21,10 @@ version_t RawMicroBlock::figureOutTheVersionStatic(const void* buffer) {
   return RawMicroBlockHeader::figureOutTheVersionStatic(buffer);
 }
 
-version_t RawMicroBlock::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawMicroBlock::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawMicroBlock::setFunctionPointers() {
-  static const Ops kOps[] = {version0::RawMicroBlock::operations(),
-                             version1::RawMicroBlock::operations()};
+  static const Ops kOps[] = {version0::RawMicroBlock::operations(), version1::RawMicroBlock::operations()};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmicroblock::RAWMICROBLOCK_LATEST_VERSION + 1,
                 "one row per microblock version");
   bindBaseSlots(RAWRECORDS_VERSION_ROW(kOps));

@@ -24,8 +24,7 @@ struct RawMicroBlockHeader::Ops {
 template <class Layout>
 RawMicroBlockHeader::Ops RawMicroBlockHeader::opsOf() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
               slot_cast<RawDAQData>(&Layout::setBufferSource)},
              slot_cast<Layout0>(&Layout::getDestBuffID),
              slot_cast<Layout0>(&Layout::setDestBuffID),
@@ -39,8 +38,7 @@ RawMicroBlockHeader::Ops RawMicroBlockHeader::opsOf() {
              slot_cast<Layout0>(&Layout::setV1)};
 }
 
-RawMicroBlockHeader::RawMicroBlockHeader(version_t version)
-    : version1::RawMicroBlockHeader(version) {
+RawMicroBlockHeader::RawMicroBlockHeader(version_t version) : version1::RawMicroBlockHeader(version) {
   defaultConstructorFixedSize();
 }
 
@@ -49,8 +47,7 @@ RawMicroBlockHeader::RawMicroBlockHeader(const void* buffer, version_t version)
   copy(buffer);
 }
 
-RawMicroBlockHeader::RawMicroBlockHeader(const RawMicroBlockHeader& other)
-    : version1::RawMicroBlockHeader(other) {
+RawMicroBlockHeader::RawMicroBlockHeader(const RawMicroBlockHeader& other) : version1::RawMicroBlockHeader(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -83,8 +80,7 @@ bool RawMicroBlockHeader::setFunctionPointers() {
   // One row per version, indexed by the version; built on first use, so a
   // header made while the library is still loading finds it complete.
   static const Ops kOps[] = {opsOf<Layout0>(), opsOf<Layout1>()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawmicroblockhdr::MICROBLOCKHEADER_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmicroblockhdr::MICROBLOCKHEADER_LATEST_VERSION + 1,
                 "one row per microblock header version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

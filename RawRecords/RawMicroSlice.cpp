@@ -14,19 +14,17 @@ const uint32_t kPixelsPerBoard = 32;
 }  // namespace
 
 RawMicroSlice::RawMicroSlice(version_t header_version, uint32_t size)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawMicroSlice::init),
-                 slot_cast<RawDAQData>(&RawMicroSlice::getPredeterminedSize),
-                 slot_cast<RawDAQData>(&RawMicroSlice::setBufferSource),
-                 slot_cast<RawDAQData>(&RawMicroSlice::printStandard),
-                 slot_cast<RawDAQData>(&RawMicroSlice::readDataFromBuffer)),
+    : RawDAQData(
+          0, slot_cast<RawDAQData>(&RawMicroSlice::init), slot_cast<RawDAQData>(&RawMicroSlice::getPredeterminedSize),
+          slot_cast<RawDAQData>(&RawMicroSlice::setBufferSource), slot_cast<RawDAQData>(&RawMicroSlice::printStandard),
+          slot_cast<RawDAQData>(&RawMicroSlice::readDataFromBuffer)),
       _HitProbability(0),
       _nanosliceVersion(rawrawrecord::RAWRECORD_UNKNOWN_VERSION),
       _microSliceHeaderVersion(header_version) {
   checkSize(size);
 }
 
-RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t version)
-    : RawMicroSlice(version, size) {
+RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t version) : RawMicroSlice(version, size) {
   if (resize_buffer)
     resizeInternalBuffer(size);
   else
@@ -34,8 +32,7 @@ RawMicroSlice::RawMicroSlice(uint32_t size, bool resize_buffer, version_t versio
   defaultConstructorFloatingSize();
 }
 
-RawMicroSlice::RawMicroSlice(const void* microslice_buffer, uint32_t size,
-                             version_t microsliceheader_version)
+RawMicroSlice::RawMicroSlice(const void* microslice_buffer, uint32_t size, version_t microsliceheader_version)
     : RawMicroSlice(microsliceheader_version, size) {
   reserveInternalBuffer(size);
   copy(microslice_buffer);
@@ -74,7 +71,8 @@ void RawMicroSlice::checkSize(uint32_t size) {
   if (size < kEmpty)
     throw DataFormatException(
         "An external input buffer was given to the RawMicroSlice constructor that was too small "
-        "(size=" + std::to_string(size) + ", minimum size=" + std::to_string(kEmpty) + ").");
+        "(size=" +
+        std::to_string(size) + ", minimum size=" + std::to_string(kEmpty) + ").");
 }
 
 // ---- buffer and version ----------------------------------------------------
@@ -99,8 +97,7 @@ bool RawMicroSlice::setBufferSource(const void* pointer) {
 bool RawMicroSlice::setVersion(version_t version) {
   if (!isVersionUnknown(_microSliceHeaderVersion))
     throw DataFormatException("Cannot set MicroSlice to version " + std::to_string(version) +
-                              "\n It already has been set to " +
-                              std::to_string(_microSliceHeaderVersion));
+                              "\n It already has been set to " + std::to_string(_microSliceHeaderVersion));
   _microSliceHeaderVersion = version;
   if (_Header) _Header->setVersionSoft(version);
   return true;
@@ -125,16 +122,14 @@ void RawMicroSlice::checkRoomFor(uint32_t nwords) const {
   const uint64_t after = static_cast<uint64_t>(getByteCount()) + 4ull * nwords;
   if (after > rawmicro::MAXIMUM_BYTE_COUNT)
     throw DataFormatException("Cannot append " + std::to_string(nwords) +
-                              " words to the MicroSlice: its ByteCount would be " +
-                              std::to_string(after) + ", above the maximum " +
-                              std::to_string(rawmicro::MAXIMUM_BYTE_COUNT) + ".");
+                              " words to the MicroSlice: its ByteCount would be " + std::to_string(after) +
+                              ", above the maximum " + std::to_string(rawmicro::MAXIMUM_BYTE_COUNT) + ".");
 }
 
 void RawMicroSlice::addData(const void* buffer, uint32_t nwords, bool check_mc_flag) {
   // Every check before the first change: a refused append changes nothing.
   checkRoomFor(nwords);
-  const bool simulated =
-      check_mc_flag && readField(buffer, version0::nanosliceheader::FIELD_FEBStatus) > 63;
+  const bool simulated = check_mc_flag && readField(buffer, version0::nanosliceheader::FIELD_FEBStatus) > 63;
   readDataGeneral(buffer, nwords);
   checkBufferInternalness();
   _Header->addByteCount(4 * nwords);
@@ -176,8 +171,7 @@ uint32_t RawMicroSlice::getNanoSliceSize() const {
 uint32_t RawMicroSlice::getNumNanoSlices() const {
   if (!areThereNanoSlices()) return 0;
   const uint32_t s = getNanoSliceSize();
-  if (s == 0)
-    throw DataFormatException("From RawMicroSlice::getNumNanoSlices. NanoSLice size is zero.");
+  if (s == 0) throw DataFormatException("From RawMicroSlice::getNumNanoSlices. NanoSLice size is zero.");
   return (sizeofdata() - kEmpty) / s;
 }
 
@@ -193,8 +187,7 @@ bool RawMicroSlice::setFloatingNanoSlice(uint32_t inano) const {
     getNumNanoSlices();  // places the first view, or throws when it does not fit
   }
   const uint64_t s = _FloatingNanoSlice->sizeofdata();
-  if (inano != 0 && s == 0)
-    throw DataFormatException("From RawMicroSlice::getNumNanoSlices. NanoSLice size is zero.");
+  if (inano != 0 && s == 0) throw DataFormatException("From RawMicroSlice::getNumNanoSlices. NanoSLice size is zero.");
   // Also the count test: nanoslice inano ends within the claimed size.
   if (kEmpty + (inano + 1) * s > size) return false;
   _FloatingNanoSlice->setBufferSource(_Buffer + kEmpty + inano * s);
@@ -238,8 +231,7 @@ readDataStatus RawMicroSlice::readData(int fd) {
   if (headerStatus != rds_complete) return headerStatus;
 
   const version_t streamVersion = RawMicroSliceHeader::figureOutTheVersionStatic(&header);
-  if (isVersionUnknown(_microSliceHeaderVersion) &&
-      streamVersion > rawmuhdr::RAWMICROSLICE_LATEST_VERSION)
+  if (isVersionUnknown(_microSliceHeaderVersion) && streamVersion > rawmuhdr::RAWMICROSLICE_LATEST_VERSION)
     return rds_error;
   const uint32_t n = 1 + readField(&header, version0::rawmuhdr::FIELD_ByteCount) / 4;
   if (_shouldBufferBeInternal) {
@@ -252,15 +244,13 @@ readDataStatus RawMicroSlice::readData(int fd) {
   if (isVersionUnknown(_microSliceHeaderVersion)) setVersion(streamVersion);
 
   done = 0;
-  return readIncrementally(fd, _Buffer + 1, 4 * static_cast<std::size_t>(n - 1), done,
-                           ReadMode::UntilComplete);
+  return readIncrementally(fd, _Buffer + 1, 4 * static_cast<std::size_t>(n - 1), done, ReadMode::UntilComplete);
 }
 
 // ---- print -----------------------------------------------------------------
 
 void RawMicroSlice::printStandard(std::ostream& out) const {
-  out << "----------MicroSlice----------------------------------------size=" << sizeofdata()
-      << "\n";
+  out << "----------MicroSlice----------------------------------------size=" << sizeofdata() << "\n";
   printBuffer(out, true, true, false, false, false, "\n", 4);
   if (!isVersionUnknown(_microSliceHeaderVersion)) _Header->printHeader(out);
   // A byte count below 8 leaves the timing marker outside the microslice (an
@@ -276,8 +266,7 @@ void RawMicroSlice::printStandard(std::ostream& out) const {
     count = walker->getNanoSliceSize() == 0 ? 0 : walker->getNumNanoSlices();
   }
   out << "\n----------NumNanoSlices-------=" << count << "\n";
-  for (uint32_t i = 0; i < count && walker->setFloatingNanoSlice(i); ++i)
-    walker->getFloatingNanoSlice()->print(out);
+  for (uint32_t i = 0; i < count && walker->setFloatingNanoSlice(i); ++i) walker->getFloatingNanoSlice()->print(out);
 }
 
 }  // namespace rawrecords

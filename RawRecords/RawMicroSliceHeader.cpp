@@ -12,8 +12,7 @@ RawMicroSliceHeader::RawMicroSliceHeader(const void* buffer, version_t version)
   copy(buffer);
 }
 
-RawMicroSliceHeader::RawMicroSliceHeader(const RawMicroSliceHeader& other)
-    : version1::RawMicroSliceHeader(other) {
+RawMicroSliceHeader::RawMicroSliceHeader(const RawMicroSliceHeader& other) : version1::RawMicroSliceHeader(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -39,8 +38,7 @@ version_t RawMicroSliceHeader::figureOutTheVersion(const void* buffer) const {
 }
 
 bool RawMicroSliceHeader::setFunctionPointers() {
-  static const Ops kOps[] = {version0::RawMicroSliceHeader::operations(),
-                             version1::RawMicroSliceHeader::operations()};
+  static const Ops kOps[] = {version0::RawMicroSliceHeader::operations(), version1::RawMicroSliceHeader::operations()};
   static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawmuhdr::RAWMICROSLICE_LATEST_VERSION + 1,
                 "one row per microslice header version");
   bindOps(RAWRECORDS_VERSION_ROW(kOps));

@@ -19,8 +19,7 @@ const std::size_t kHeaderBytes = 4 * kHeaderWords;
 // ---- construction ----------------------------------------------------------
 
 RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl, bool)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSlice::init),
-                 slot_cast<RawDAQData>(&RawMilliSlice::sizeofdata),
+    : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSlice::init), slot_cast<RawDAQData>(&RawMilliSlice::sizeofdata),
                  slot_cast<RawDAQData>(&RawMilliSlice::setBufferSource),
                  slot_cast<RawDAQData>(&RawMilliSlice::printStandard),
                  slot_cast<RawDAQData>(&RawMilliSlice::readDataFromBuffer)),
@@ -34,9 +33,7 @@ RawMilliSlice::RawMilliSlice(uint32_t size, uint32_t tlvl) : RawMilliSlice(size,
   defaultConstructorFloatingSize();
 }
 
-RawMilliSlice::RawMilliSlice(const void* buffer, uint32_t size) : RawMilliSlice(size, 0, true) {
-  copy(buffer);
-}
+RawMilliSlice::RawMilliSlice(const void* buffer, uint32_t size) : RawMilliSlice(size, 0, true) { copy(buffer); }
 
 RawMilliSlice::RawMilliSlice(const RawMilliSlice& other)
     : RawDAQData(other), _FloatingMicroSliceNumber(-1), _fd_read_bytes(0), _tlvl(other._tlvl) {
@@ -128,11 +125,9 @@ void RawMilliSlice::init() {
   forgetContents();
 }
 
-bool RawMilliSlice::addData(const void* buffer, uint32_t size, uint32_t number_of_microslices,
-                            bool check_mc_flag) {
+bool RawMilliSlice::addData(const void* buffer, uint32_t size, uint32_t number_of_microslices, bool check_mc_flag) {
   // Read before the first change; the flag has one place in every version.
-  const bool simulated =
-      check_mc_flag && readField(buffer, version0::rawmuhdr::FIELD_MonteCarloFlag) != 0;
+  const bool simulated = check_mc_flag && readField(buffer, version0::rawmuhdr::FIELD_MonteCarloFlag) != 0;
   writeAt(static_cast<const uint32_t*>(buffer), size, getSliceSize());
   _Header->setMicrosliceNumber(getMicrosliceNumber() + number_of_microslices);
   _Header->addSliceSize(size);
@@ -140,8 +135,7 @@ bool RawMilliSlice::addData(const void* buffer, uint32_t size, uint32_t number_o
   return true;
 }
 
-bool RawMilliSlice::addMicroSlice(const void* microslice_buffer, bool indexate,
-                                  bool check_mc_flag) {
+bool RawMilliSlice::addMicroSlice(const void* microslice_buffer, bool indexate, bool check_mc_flag) {
   // A passing view: it needs no room of its own.
   const RawMicroSlice micro(microslice_buffer, rawmicro::PREDETERMINED_MICROSLICE_SIZE,
                             rawrawrecord::RAWRECORD_UNKNOWN_VERSION);
@@ -174,8 +168,7 @@ bool RawMilliSlice::close(bool produce_crc) {
   uint32_t header[kHeaderWords];
   std::memcpy(header, _Buffer, sizeof header);
   writeAt(header, kHeaderWords, p);
-  RawMilliSliceHeader closingCopy(_Buffer +
-                                  p);  // addressed after the copy: the words may have moved
+  RawMilliSliceHeader closingCopy(_Buffer + p);  // addressed after the copy: the words may have moved
   closingCopy.setMarker(rawmillihdr::MILLISLICE_CLOSING_MARKER);
 
   if (produce_crc) return addCheckSum();
@@ -199,8 +192,7 @@ RawMilliSliceIndex* RawMilliSlice::getMilliSliceIndex() const {
 
   // The closing copy of the index header word lies just before the closing words.
   const uint64_t size = getSliceSize();
-  if (size < kHeaderWords + rawmilli::CLOSING_SIZE + 1 || wordsHeld(getSliceSize()) < size)
-    return nullptr;
+  if (size < kHeaderWords + rawmilli::CLOSING_SIZE + 1 || wordsHeld(getSliceSize()) < size) return nullptr;
   const uint64_t closing = size - rawmilli::CLOSING_SIZE - 1;
   const uint32_t* closingWord = _Buffer + closing;
   if (readField(closingWord, FIELD_Closed) == 0) return nullptr;
@@ -220,8 +212,8 @@ uint32_t RawMilliSlice::microSliceSizeAt(uint32_t at) const {
 
 bool RawMilliSlice::setFloatingMicroSliceToBufferSource(const void* pointer) const {
   if (!_FloatingMicroSlice)
-    _FloatingMicroSlice.reset(new RawMicroSlice(pointer, rawmicro::DEFAULT_MICROSLICE_SIZE,
-                                                rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
+    _FloatingMicroSlice.reset(
+        new RawMicroSlice(pointer, rawmicro::DEFAULT_MICROSLICE_SIZE, rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
   else
     _FloatingMicroSlice->setBufferSource(pointer);
   placeSubView(*_FloatingMicroSlice);
@@ -230,8 +222,7 @@ bool RawMilliSlice::setFloatingMicroSliceToBufferSource(const void* pointer) con
 
 bool RawMilliSlice::setFloatingMicroSlice(uint32_t imicro) const {
   if (imicro >= getMicrosliceNumber()) return false;
-  if (_FloatingMicroSliceNumber >= 0 && static_cast<uint32_t>(_FloatingMicroSliceNumber) == imicro)
-    return true;
+  if (_FloatingMicroSliceNumber >= 0 && static_cast<uint32_t>(_FloatingMicroSliceNumber) == imicro) return true;
   const uint64_t size = wordsHeld(getSliceSize());
   uint64_t at;
   uint32_t number;
@@ -320,9 +311,7 @@ void RawMilliSlice::tprintf(unsigned int lvl, const char* fmt, ...) const {
 
 void RawMilliSlice::printStandard(std::ostream& out) const {
   _Header->print(out);
-  out << boost::format(
-             "\n---MilliSlice---------------------------------------------size = %u words\n") %
-             sizeofdata();
+  out << boost::format("\n---MilliSlice---------------------------------------------size = %u words\n") % sizeofdata();
   // Only the words the record holds: a refused header may claim more.
   const uint32_t size = wordsHeld(sizeofdata());
   out << "\nMilliSlice Data RAW 32bit WORDs (converted, if required, to native endian format):";
@@ -342,8 +331,7 @@ void RawMilliSlice::printStandard(std::ostream& out) const {
   // It stops at the first microslice not wholly inside, whatever the count says.
   RawMilliSlice walker(_Buffer, kHeaderWords);
   placeSubView(walker);
-  for (uint32_t i = 0; i < count && walker.setFloatingMicroSlice(i); ++i)
-    walker.getFloatingMicroSlice()->print(out);
+  for (uint32_t i = 0; i < count && walker.setFloatingMicroSlice(i); ++i) walker.getFloatingMicroSlice()->print(out);
 }
 
 }  // namespace rawrecords

@@ -45,8 +45,7 @@ class RawMilliSlice : public RawDAQData {
   void init();
   /// Appends `size` words holding `number_of_microslices` microslices. With
   /// `check_mc_flag` the Monte-Carlo flag is assigned from the first one.
-  bool addData(const void* buffer, uint32_t size, uint32_t number_of_microslices,
-               bool check_mc_flag);
+  bool addData(const void* buffer, uint32_t size, uint32_t number_of_microslices, bool check_mc_flag);
   /// Appends one microslice and, with `indexate`, its index entry; false when
   /// the index is full (the microslice is appended all the same).
   bool addMicroSlice(const void* microslice_buffer, bool indexate, bool check_mc_flag);

@@ -92,10 +92,7 @@ RAWRECORDS_FIELD(MonteCarloFlag)
 RAWRECORDS_FIELD(CRCCalculationUsed)
 RAWRECORDS_FIELD(MilliSliceIndexUsed)
 
-enum Mode_t : uint32_t {
-  Mode_Keep_All_MicroSlices = 0,
-  Mode_Discard_Empty_MicroSlices = 1
-};
+enum Mode_t : uint32_t { Mode_Keep_All_MicroSlices = 0, Mode_Discard_Empty_MicroSlices = 1 };
 
 /// Marker of a millislice header and of the copy that closes a millislice.
 const uint32_t MILLISLICE_MARKER = 0x7777;

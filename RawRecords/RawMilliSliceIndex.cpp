@@ -4,8 +4,7 @@ namespace rawrecords {
 
 using namespace rawmilliindx;
 
-RawMilliSliceIndex::RawMilliSliceIndex(NoStorage)
-    : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSliceIndex::init)) {
+RawMilliSliceIndex::RawMilliSliceIndex(NoStorage) : RawDAQData(0, slot_cast<RawDAQData>(&RawMilliSliceIndex::init)) {
   _function_sizeofdata = slot_cast<RawDAQData>(&RawMilliSliceIndex::sizeofdata);
   _function_setBufferSource = slot_cast<RawDAQData>(&RawMilliSliceIndex::setBufferSource);
   _function_readData = slot_cast<RawDAQData>(&RawMilliSliceIndex::readDataFromBuffer);
@@ -17,9 +16,7 @@ RawMilliSliceIndex::RawMilliSliceIndex(uint32_t size) : RawMilliSliceIndex(NoSto
   defaultConstructorFloatingSize();
 }
 
-RawMilliSliceIndex::RawMilliSliceIndex(const void* buffer) : RawMilliSliceIndex(NoStorage{}) {
-  copy(buffer);
-}
+RawMilliSliceIndex::RawMilliSliceIndex(const void* buffer) : RawMilliSliceIndex(NoStorage{}) { copy(buffer); }
 
 RawMilliSliceIndex::RawMilliSliceIndex(const RawMilliSliceIndex& other) : RawDAQData(other) {
   lastOperationsInDeepCopy(other);
@@ -56,12 +53,8 @@ RawField RawMilliSliceIndex::entryField(const RawField& field, uint32_t i) const
 }
 
 uint32_t RawMilliSliceIndex::getTime(uint32_t i) const { return getField(entryField(FIELD_Time, i)); }
-uint32_t RawMilliSliceIndex::getOffset(uint32_t i) const {
-  return getField(entryField(FIELD_Offset, i));
-}
-bool RawMilliSliceIndex::setTime(uint32_t i, uint32_t time) {
-  return setField(entryField(FIELD_Time, i), time);
-}
+uint32_t RawMilliSliceIndex::getOffset(uint32_t i) const { return getField(entryField(FIELD_Offset, i)); }
+bool RawMilliSliceIndex::setTime(uint32_t i, uint32_t time) { return setField(entryField(FIELD_Time, i), time); }
 bool RawMilliSliceIndex::setOffset(uint32_t i, uint32_t offset) {
   return setField(entryField(FIELD_Offset, i), offset);
 }

@@ -12,14 +12,8 @@ namespace rawrecords {
 
 namespace rawmilliindx {
 // Word numbers count from the first word of an entry.
-enum MilliSliceIndexMASKS : uint32_t {
-  MASK_Time = 0xFFFFFFFF,
-  MASK_Offset = 0x000FFFFF
-};
-enum MilliSliceIndexWORDS : uint32_t {
-  WORD_Time = 0,
-  WORD_Offset = 1
-};
+enum MilliSliceIndexMASKS : uint32_t { MASK_Time = 0xFFFFFFFF, MASK_Offset = 0x000FFFFF };
+enum MilliSliceIndexWORDS : uint32_t { WORD_Time = 0, WORD_Offset = 1 };
 RAWRECORDS_FIELD(Time)
 RAWRECORDS_FIELD(Offset)
 }  // namespace rawmilliindx

@@ -13,13 +13,9 @@ RawMilliSliceIndexHeader::RawMilliSliceIndexHeader()
 }
 
 // The own word stays behind a view, so a later reset() or readData() has room.
-RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(const void* buffer)
-    : RawMilliSliceIndexHeader() {
-  copy(buffer);
-}
+RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(const void* buffer) : RawMilliSliceIndexHeader() { copy(buffer); }
 
-RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(const RawMilliSliceIndexHeader& other)
-    : RawDAQData(other) {
+RawMilliSliceIndexHeader::RawMilliSliceIndexHeader(const RawMilliSliceIndexHeader& other) : RawDAQData(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -28,20 +24,14 @@ RawMilliSliceIndexHeader::~RawMilliSliceIndexHeader() {}
 uint32_t RawMilliSliceIndexHeader::getVersion() const { return getField(FIELD_Version); }
 uint32_t RawMilliSliceIndexHeader::getIndexNumber() const { return getField(FIELD_IndexNumber); }
 bool RawMilliSliceIndexHeader::isClosed() const { return getFlag(FIELD_Closed); }
-bool RawMilliSliceIndexHeader::setVersion(uint32_t value) {
-  return setField(FIELD_Version, value);
-}
-bool RawMilliSliceIndexHeader::setIndexNumber(uint32_t value) {
-  return setField(FIELD_IndexNumber, value);
-}
+bool RawMilliSliceIndexHeader::setVersion(uint32_t value) { return setField(FIELD_Version, value); }
+bool RawMilliSliceIndexHeader::setIndexNumber(uint32_t value) { return setField(FIELD_IndexNumber, value); }
 bool RawMilliSliceIndexHeader::setClosed(bool value) { return setFlag(FIELD_Closed, value); }
-bool RawMilliSliceIndexHeader::advanceIndexNumber() {
-  return setIndexNumber(getIndexNumber() + 1);
-}
+bool RawMilliSliceIndexHeader::advanceIndexNumber() { return setIndexNumber(getIndexNumber() + 1); }
 
 void RawMilliSliceIndexHeader::printStandard(std::ostream& out) const {
-  out << boost::format("MilliSliceIndex Header: IndexNumber=%u Closed=%u Version=%u\n") %
-             getIndexNumber() % boolToUint32_t(isClosed()) % getVersion();
+  out << boost::format("MilliSliceIndex Header: IndexNumber=%u Closed=%u Version=%u\n") % getIndexNumber() %
+             boolToUint32_t(isClosed()) % getVersion();
 }
 
 }  // namespace rawrecords

@@ -14,11 +14,7 @@ enum MilliSliceIndexHeaderMASKS : uint32_t {
   MASK_Closed = 0x00008000,
   MASK_Version = 0x00000FFF
 };
-enum MilliSliceIndexHeaderWORDS : uint32_t {
-  WORD_IndexNumber = 0,
-  WORD_Closed = 0,
-  WORD_Version = 0
-};
+enum MilliSliceIndexHeaderWORDS : uint32_t { WORD_IndexNumber = 0, WORD_Closed = 0, WORD_Version = 0 };
 RAWRECORDS_FIELD(IndexNumber)
 RAWRECORDS_FIELD(Closed)
 RAWRECORDS_FIELD(Version)

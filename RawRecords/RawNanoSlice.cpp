@@ -2,14 +2,12 @@
 
 namespace rawrecords {
 
-RawNanoSlice::RawNanoSlice(version_t version)
-    : version4::RawNanoSlice(version), _nanoSliceParameters(nullptr) {
+RawNanoSlice::RawNanoSlice(version_t version) : version4::RawNanoSlice(version), _nanoSliceParameters(nullptr) {
   defaultConstructorFixedSize();
 }
 
 RawNanoSlice::RawNanoSlice(const NanoSlice& nanoslice)
-    : version4::RawNanoSlice(static_cast<version_t>(nanoslice.Header.Version)),
-      _nanoSliceParameters(&nanoslice) {
+    : version4::RawNanoSlice(static_cast<version_t>(nanoslice.Header.Version)), _nanoSliceParameters(&nanoslice) {
   // Version 0xFFFFFFFF reads as the unknown version, which a parameter set
   // cannot teach: refuse it like every other version that does not bind.
   if (isVersionUnknown()) setFunctionPointers();
@@ -17,8 +15,7 @@ RawNanoSlice::RawNanoSlice(const NanoSlice& nanoslice)
   _nanoSliceParameters = nullptr;
 }
 
-RawNanoSlice::RawNanoSlice(const RawNanoSlice& other)
-    : version4::RawNanoSlice(other), _nanoSliceParameters(nullptr) {
+RawNanoSlice::RawNanoSlice(const RawNanoSlice& other) : version4::RawNanoSlice(other), _nanoSliceParameters(nullptr) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -117,9 +114,7 @@ bool RawNanoSlice::setBufferSource(const void* buffer) {
 
 void RawNanoSlice::initWithDataInternal() { initWithData(*_nanoSliceParameters); }
 
-version_t RawNanoSlice::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawNanoSlice::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 version_t RawNanoSlice::figureOutTheVersionStatic(const void* buffer) {
   return RawNanoSliceHeader::figureOutTheVersionStatic(buffer);
@@ -129,8 +124,7 @@ template <class Layout>
 RawNanoSlice::Ops RawNanoSlice::opsOf() {
   typedef version0::RawNanoSlice V0;
   return {{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-           slot_cast<RawDAQData>(&Layout::print),
-           static_cast<ReadSlot>(&RawNanoSlice::readDataGeneral),
+           slot_cast<RawDAQData>(&Layout::print), static_cast<ReadSlot>(&RawNanoSlice::readDataGeneral),
            slot_cast<RawDAQData>(&Layout::setBufferSource)},
           slot_cast<V0>(&Layout::getPulseHeight),
           slot_cast<V0>(&Layout::setPulseHeight),

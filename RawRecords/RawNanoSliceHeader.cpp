@@ -10,8 +10,7 @@ RawNanoSliceHeader::RawNanoSliceHeader(version_t version)
 }
 
 RawNanoSliceHeader::RawNanoSliceHeader(const NanoSliceHeader& header)
-    : version4::RawNanoSliceHeader(static_cast<version_t>(header.Version)),
-      _nanosliceHeader(&header) {
+    : version4::RawNanoSliceHeader(static_cast<version_t>(header.Version)), _nanosliceHeader(&header) {
   // Version 0xFFFFFFFF reads as the unknown version, which a parameter set
   // cannot teach: refuse it like every other version that does not bind.
   if (isVersionUnknown()) setFunctionPointers();
@@ -75,8 +74,7 @@ bool RawNanoSliceHeader::setFunctionPointers() {
       &version0::RawNanoSliceHeader::initWithData,
       &version0::RawNanoSliceHeader::setParameters};
   static const Ops kOps[] = {kVersion0, kVersion0, kVersion0, kVersion0, kVersion0};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) == RAWNANOSLICE_LATEST_VERSION + 1,
-                "one row per nanoslice version");
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == RAWNANOSLICE_LATEST_VERSION + 1, "one row per nanoslice version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_initWithData = row.initWithData;

@@ -9,11 +9,7 @@ namespace rawrecords {
 typedef int32_t version_t;
 
 /// Result of an incremental read from a file descriptor.
-enum readDataStatus {
-  rds_error = -1,
-  rds_incomplete = 0,
-  rds_complete = 1
-};
+enum readDataStatus { rds_error = -1, rds_incomplete = 0, rds_complete = 1 };
 
 namespace rawrawrecord {
 /// Passed as the version when a record is to learn it from the data.

@@ -23,8 +23,7 @@ RawSummaryDCMData::RawSummaryDCMData(const void* buffer, version_t version, uint
   copy(buffer);
 }
 
-RawSummaryDCMData::RawSummaryDCMData(const RawSummaryDCMData& other)
-    : version0::RawSummaryDCMData(other) {
+RawSummaryDCMData::RawSummaryDCMData(const RawSummaryDCMData& other) : version0::RawSummaryDCMData(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -42,15 +41,12 @@ version_t RawSummaryDCMData::figureOutTheVersionStatic(const void* buffer) {
   return RawSummaryDCMDataHeader::figureOutTheVersionStatic(buffer);
 }
 
-version_t RawSummaryDCMData::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawSummaryDCMData::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawSummaryDCMData::setFunctionPointers() {
   static const Ops kOps[] = {
       {{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-        slot_cast<RawDAQData>(&Layout::printStandard),
-        slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+        slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
         slot_cast<RawDAQData>(&Layout::setBufferSource)},
        &Layout::getVersion,
        &Layout::addDataPoints}};

@@ -36,9 +36,7 @@ class RawSummaryDCMData : public version0::RawSummaryDCMData {
   bool addDataPoints(const DCMDataPointList& list, uint8_t type) {
     return (this->*_function_addDataPoints)(list, type);
   }
-  bool addMissingDCMs(const DCMDataPointList& list) {
-    return addDataPoints(list, DCMDataPointType_MissingDCM);
-  }
+  bool addMissingDCMs(const DCMDataPointList& list) { return addDataPoints(list, DCMDataPointType_MissingDCM); }
   bool addMissingMicroslices(const DCMDataPointList& list) {
     return addDataPoints(list, DCMDataPointType_MissingMicroslice);
   }

@@ -15,8 +15,7 @@ struct Ops {
 };
 }  // namespace
 
-RawSummaryDCMDataHeader::RawSummaryDCMDataHeader(version_t version)
-    : version0::RawSummaryDCMDataHeader(version) {
+RawSummaryDCMDataHeader::RawSummaryDCMDataHeader(version_t version) : version0::RawSummaryDCMDataHeader(version) {
   defaultConstructorFixedSize();
 }
 
@@ -41,17 +40,15 @@ version_t RawSummaryDCMDataHeader::figureOutTheVersion(const void* buffer) const
 }
 
 bool RawSummaryDCMDataHeader::setFunctionPointers() {
-  static const Ops kOps[] = {
-      {{slot_cast<RawDAQData>(&Layout::init),
-        slot_cast<RawDAQData>(&Layout::sizeofdata), slot_cast<RawDAQData>(&Layout::printStandard),
-        slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
-       &Layout::getVersion,
-       &Layout::setVersion,
-       &Layout::getNumEntries,
-       &Layout::setNumEntries,
-       &Layout::advanceNumEntries}};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    summarydcmdatahdr::SUMMARYDCMDATAHEADER_LATEST_VERSION + 1,
+  static const Ops kOps[] = {{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
+                               slot_cast<RawDAQData>(&Layout::printStandard),
+                               slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+                              &Layout::getVersion,
+                              &Layout::setVersion,
+                              &Layout::getNumEntries,
+                              &Layout::setNumEntries,
+                              &Layout::advanceNumEntries}};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == summarydcmdatahdr::SUMMARYDCMDATAHEADER_LATEST_VERSION + 1,
                 "one row per DCM-data summary header version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

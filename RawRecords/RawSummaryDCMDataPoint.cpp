@@ -22,8 +22,7 @@ struct Ops {
 };
 }  // namespace
 
-RawSummaryDCMDataPoint::RawSummaryDCMDataPoint(version_t version)
-    : version0::RawSummaryDCMDataPoint(version) {
+RawSummaryDCMDataPoint::RawSummaryDCMDataPoint(version_t version) : version0::RawSummaryDCMDataPoint(version) {
   defaultConstructorFixedSize();
 }
 
@@ -48,24 +47,22 @@ version_t RawSummaryDCMDataPoint::figureOutTheVersion(const void* buffer) const 
 }
 
 bool RawSummaryDCMDataPoint::setFunctionPointers() {
-  static const Ops kOps[] = {
-      {{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-        slot_cast<RawDAQData>(&Layout::printStandard),
-        slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
-       &Layout::getVersion,
-       &Layout::setVersion,
-       &Layout::getDataType,
-       &Layout::setDataType,
-       &Layout::getDCMID,
-       &Layout::setDCMID,
-       &Layout::getTimeStampLow,
-       &Layout::setTimeStampLow,
-       &Layout::getTimeStampHigh,
-       &Layout::setTimeStampHigh,
-       &Layout::getTimeStamp,
-       &Layout::setTimeStamp}};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    summarydcmdatapoint::SUMMARYDCMDATAPOINT_LATEST_VERSION + 1,
+  static const Ops kOps[] = {{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
+                               slot_cast<RawDAQData>(&Layout::printStandard),
+                               slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+                              &Layout::getVersion,
+                              &Layout::setVersion,
+                              &Layout::getDataType,
+                              &Layout::setDataType,
+                              &Layout::getDCMID,
+                              &Layout::setDCMID,
+                              &Layout::getTimeStampLow,
+                              &Layout::setTimeStampLow,
+                              &Layout::getTimeStampHigh,
+                              &Layout::setTimeStampHigh,
+                              &Layout::getTimeStamp,
+                              &Layout::setTimeStamp}};
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == summarydcmdatapoint::SUMMARYDCMDATAPOINT_LATEST_VERSION + 1,
                 "one row per DCM-data point version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

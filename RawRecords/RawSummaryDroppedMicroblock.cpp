@@ -32,8 +32,8 @@ struct RawSummaryDroppedMicroblock::Ops {
 
 RawSummaryDroppedMicroblock::Ops RawSummaryDroppedMicroblock::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getVersion,
              &Layout::setVersion,
              &Layout::getTimeStampLow,
@@ -74,8 +74,7 @@ RawSummaryDroppedMicroblock::RawSummaryDroppedMicroblock(const RawSummaryDropped
 RawSummaryDroppedMicroblock::~RawSummaryDroppedMicroblock() {}
 
 version_t RawSummaryDroppedMicroblock::figureOutTheVersionStatic(const void* buffer) {
-  return static_cast<version_t>(
-      readField(buffer, version0::summarydroppedmicroblock::FIELD_Version));
+  return static_cast<version_t>(readField(buffer, version0::summarydroppedmicroblock::FIELD_Version));
 }
 
 version_t RawSummaryDroppedMicroblock::figureOutTheVersion(const void* buffer) const {
@@ -84,8 +83,7 @@ version_t RawSummaryDroppedMicroblock::figureOutTheVersion(const void* buffer) c
 
 bool RawSummaryDroppedMicroblock::setFunctionPointers() {
   static const Ops kOps[] = {operations()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    summarydroppedmicroblock::SUMMARYDROPPEDMICROBLOCK_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == summarydroppedmicroblock::SUMMARYDROPPEDMICROBLOCK_LATEST_VERSION + 1,
                 "one row per dropped-microblock summary version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

@@ -32,12 +32,8 @@ class RawSummaryDroppedMicroblock : public version0::RawSummaryDroppedMicroblock
   bool setTimeWindow_sec(uint32_t v) { return (this->*_function_setTimeWindow_sec)(v); }
   uint32_t getTimeWindow_usec() const { return (this->*_function_getTimeWindow_usec)(); }
   bool setTimeWindow_usec(uint32_t v) { return (this->*_function_setTimeWindow_usec)(v); }
-  uint32_t getNumDroppedMicroblocks() const {
-    return (this->*_function_getNumDroppedMicroblocks)();
-  }
-  bool setNumDroppedMicroblocks(uint32_t v) {
-    return (this->*_function_setNumDroppedMicroblocks)(v);
-  }
+  uint32_t getNumDroppedMicroblocks() const { return (this->*_function_getNumDroppedMicroblocks)(); }
+  bool setNumDroppedMicroblocks(uint32_t v) { return (this->*_function_setNumDroppedMicroblocks)(v); }
   /// 56 bits: TimeStampHigh times 2^32 plus TimeStampLow.
   uint64_t getTimeStamp() const { return (this->*_function_getTimeStamp)(); }
   bool setTimeStamp(uint64_t v) { return (this->*_function_setTimeStamp)(v); }

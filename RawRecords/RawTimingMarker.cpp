@@ -15,17 +15,14 @@ using namespace timmarker;
 
 RawTimingMarker::RawTimingMarker()
     : RawDAQData(0, &RawDAQData::init, slot_cast<RawDAQData>(&RawTimingMarker::sizeofdata),
-                 &RawDAQData::setBufferSource,
-                 slot_cast<RawDAQData>(&RawTimingMarker::printStandard),
+                 &RawDAQData::setBufferSource, slot_cast<RawDAQData>(&RawTimingMarker::printStandard),
                  slot_cast<RawDAQData>(&RawTimingMarker::readDataFromBuffer)) {
   defaultConstructorFixedSize();
 }
 
 RawTimingMarker::RawTimingMarker(const void* buffer) : RawTimingMarker() { copy(buffer); }
 
-RawTimingMarker::RawTimingMarker(const RawTimingMarker& other) : RawDAQData(other) {
-  lastOperationsInDeepCopy(other);
-}
+RawTimingMarker::RawTimingMarker(const RawTimingMarker& other) : RawDAQData(other) { lastOperationsInDeepCopy(other); }
 
 RawTimingMarker::~RawTimingMarker() {}
 
@@ -48,9 +45,7 @@ void RawTimingMarker::generate() {
   setHighWord(static_cast<uint32_t>(t >> 32));
 }
 
-void* RawTimingMarker::readDataFromBuffer(const void* buffer) {
-  return readDataGeneral(buffer, 2, 0);
-}
+void* RawTimingMarker::readDataFromBuffer(const void* buffer) { return readDataGeneral(buffer, 2, 0); }
 
 void RawTimingMarker::printStandard(std::ostream& out) const {
   out << boost::format("\nTiming Marker: HighWord=%u LowWord=%u") % getHighWord() % getLowWord();

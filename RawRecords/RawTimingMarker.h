@@ -8,14 +8,8 @@
 namespace rawrecords {
 
 namespace timmarker {
-enum TimingMarkerMASKS : uint32_t {
-  MASK_Lo = 0xFFFFFFFF,
-  MASK_Hi = 0x00FFFFFF
-};
-enum TimingMarkerWord : uint32_t {
-  WORD_Lo = 0,
-  WORD_Hi = 1
-};
+enum TimingMarkerMASKS : uint32_t { MASK_Lo = 0xFFFFFFFF, MASK_Hi = 0x00FFFFFF };
+enum TimingMarkerWord : uint32_t { WORD_Lo = 0, WORD_Hi = 1 };
 RAWRECORDS_FIELD(Lo)
 RAWRECORDS_FIELD(Hi)
 }  // namespace timmarker

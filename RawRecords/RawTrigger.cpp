@@ -20,8 +20,7 @@ struct RawTrigger::Ops {
 
 RawTrigger::Ops RawTrigger::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
               slot_cast<RawDAQData>(&Layout::setBufferSource)},
              &Layout::setTriggerHeader,
              &Layout::setTriggerTimingMarker,
@@ -38,13 +37,9 @@ RawTrigger::RawTrigger(version_t version) : version2::RawTrigger(version) {
   defaultConstructorFixedSize();
 }
 
-RawTrigger::RawTrigger(const void* buffer, version_t version) : version2::RawTrigger(version) {
-  copy(buffer);
-}
+RawTrigger::RawTrigger(const void* buffer, version_t version) : version2::RawTrigger(version) { copy(buffer); }
 
-RawTrigger::RawTrigger(const RawTrigger& other) : version2::RawTrigger(other) {
-  lastOperationsInDeepCopy(other);
-}
+RawTrigger::RawTrigger(const RawTrigger& other) : version2::RawTrigger(other) { lastOperationsInDeepCopy(other); }
 
 RawTrigger& RawTrigger::operator=(const RawTrigger& other) {
   if (this != &other) {
@@ -60,9 +55,7 @@ version_t RawTrigger::figureOutTheVersionStatic(const void* buffer) {
   return RawTriggerHeader::figureOutTheVersionStatic(buffer);
 }
 
-version_t RawTrigger::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawTrigger::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawTrigger::setFunctionPointers() {
   // Versions 0 to 2 share the version-0 row; built on first use.

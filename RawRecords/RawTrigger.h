@@ -34,13 +34,9 @@ class RawTrigger : public version2::RawTrigger {
   bool setBufferSource(const void* pointer) { return (this->*_function_setBufferSource)(pointer); }
 
   /// Copy a sub-record's words in at its place in the trigger.
-  bool setTriggerHeader(const RawTriggerHeader& h) {
-    return (this->*_function_setTriggerHeader)(h);
-  }
+  bool setTriggerHeader(const RawTriggerHeader& h) { return (this->*_function_setTriggerHeader)(h); }
   bool setTriggerTime(const RawTriggerTime& t) { return (this->*_function_setTriggerTime)(t); }
-  bool setTriggerTimingMarker(const RawTriggerTimingMarker& m) {
-    return (this->*_function_setTriggerTimingMarker)(m);
-  }
+  bool setTriggerTimingMarker(const RawTriggerTimingMarker& m) { return (this->*_function_setTriggerTimingMarker)(m); }
   bool setTriggerRange(const RawTriggerRange& r) { return (this->*_function_setTriggerRange)(r); }
   bool setTriggerMask(const RawTriggerMask& m) { return (this->*_function_setTriggerMask)(m); }
 

@@ -36,8 +36,8 @@ struct RawTriggerHeader::Ops {
 
 RawTriggerHeader::Ops RawTriggerHeader::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getDelimiter,
              &Layout::setDelimiter,
              &Layout::getVersion,
@@ -68,13 +68,11 @@ RawTriggerHeader::RawTriggerHeader(version_t version) : version2::RawTriggerHead
   defaultConstructorFixedSize();
 }
 
-RawTriggerHeader::RawTriggerHeader(const void* buffer, version_t version)
-    : version2::RawTriggerHeader(version) {
+RawTriggerHeader::RawTriggerHeader(const void* buffer, version_t version) : version2::RawTriggerHeader(version) {
   copy(buffer);
 }
 
-RawTriggerHeader::RawTriggerHeader(const RawTriggerHeader& other)
-    : version2::RawTriggerHeader(other) {
+RawTriggerHeader::RawTriggerHeader(const RawTriggerHeader& other) : version2::RawTriggerHeader(other) {
   lastOperationsInDeepCopy(other);
 }
 
@@ -84,16 +82,13 @@ version_t RawTriggerHeader::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::triggerheader::FIELD_Version));
 }
 
-version_t RawTriggerHeader::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawTriggerHeader::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawTriggerHeader::setFunctionPointers() {
   // Versions 0 to 2 share the version-0 row; built on first use.
   static const Ops kOps[] = {operations(), operations(), operations()};
-  static_assert(
-      sizeof(kOps) / sizeof(kOps[0]) == rawtriggerheader::TRIGGERHEADER_LATEST_VERSION + 1,
-      "one row per trigger header version");
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawtriggerheader::TRIGGERHEADER_LATEST_VERSION + 1,
+                "one row per trigger header version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);
   _function_getDelimiter = row.getDelimiter;

@@ -43,18 +43,10 @@ class RawTriggerHeader : public version2::RawTriggerHeader {
   bool setTriggerNumberLow(uint32_t v) { return (this->*_function_setTriggerNumberLow)(v); }
   uint32_t getTriggerNumberHigh() const { return (this->*_function_getTriggerNumberHigh)(); }
   bool setTriggerNumberHigh(uint32_t v) { return (this->*_function_setTriggerNumberHigh)(v); }
-  uint32_t getMasterTriggerNumberLow() const {
-    return (this->*_function_getMasterTriggerNumberLow)();
-  }
-  bool setMasterTriggerNumberLow(uint32_t v) {
-    return (this->*_function_setMasterTriggerNumberLow)(v);
-  }
-  uint32_t getMasterTriggerNumberHigh() const {
-    return (this->*_function_getMasterTriggerNumberHigh)();
-  }
-  bool setMasterTriggerNumberHigh(uint32_t v) {
-    return (this->*_function_setMasterTriggerNumberHigh)(v);
-  }
+  uint32_t getMasterTriggerNumberLow() const { return (this->*_function_getMasterTriggerNumberLow)(); }
+  bool setMasterTriggerNumberLow(uint32_t v) { return (this->*_function_setMasterTriggerNumberLow)(v); }
+  uint32_t getMasterTriggerNumberHigh() const { return (this->*_function_getMasterTriggerNumberHigh)(); }
+  bool setMasterTriggerNumberHigh(uint32_t v) { return (this->*_function_setMasterTriggerNumberHigh)(v); }
   /// 40 bits: high field times 2^32 plus the low word.
   uint64_t getTriggerNumber() const { return (this->*_function_getTriggerNumber)(); }
   /// Keeps bits 0-39 of the value.

@@ -28,8 +28,8 @@ struct RawTriggerMask::Ops {
 
 RawTriggerMask::Ops RawTriggerMask::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getVersion,
              &Layout::setVersion,
              &Layout::getMonteCarloFlag,
@@ -48,12 +48,9 @@ RawTriggerMask::Ops RawTriggerMask::operations() {
              &Layout::setTriggerMask};
 }
 
-RawTriggerMask::RawTriggerMask(version_t version) : version0::RawTriggerMask(version) {
-  defaultConstructorFixedSize();
-}
+RawTriggerMask::RawTriggerMask(version_t version) : version0::RawTriggerMask(version) { defaultConstructorFixedSize(); }
 
-RawTriggerMask::RawTriggerMask(const void* buffer, version_t version)
-    : version0::RawTriggerMask(version) {
+RawTriggerMask::RawTriggerMask(const void* buffer, version_t version) : version0::RawTriggerMask(version) {
   copy(buffer);
 }
 
@@ -67,9 +64,7 @@ version_t RawTriggerMask::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::triggermask::FIELD_Version));
 }
 
-version_t RawTriggerMask::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawTriggerMask::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawTriggerMask::setFunctionPointers() {
   static const Ops kOps[] = {operations()};

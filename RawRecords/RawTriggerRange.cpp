@@ -16,8 +16,8 @@ struct RawTriggerRange::Ops {
 
 RawTriggerRange::Ops RawTriggerRange::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getTriggerLength,
              &Layout::setTriggerLength,
              &Layout::getVersion,
@@ -28,8 +28,7 @@ RawTriggerRange::RawTriggerRange(version_t version) : version0::RawTriggerRange(
   defaultConstructorFixedSize();
 }
 
-RawTriggerRange::RawTriggerRange(const void* buffer, version_t version)
-    : version0::RawTriggerRange(version) {
+RawTriggerRange::RawTriggerRange(const void* buffer, version_t version) : version0::RawTriggerRange(version) {
   copy(buffer);
 }
 
@@ -43,9 +42,7 @@ version_t RawTriggerRange::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::triggerrange::FIELD_Version));
 }
 
-version_t RawTriggerRange::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawTriggerRange::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawTriggerRange::setFunctionPointers() {
   static const Ops kOps[] = {operations()};

@@ -28,8 +28,8 @@ struct RawTriggerTime::Ops {
 
 RawTriggerTime::Ops RawTriggerTime::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getTriggerTimeStampLow,
              &Layout::setTriggerTimeStampLow,
              &Layout::getTriggerTimeStampHigh,
@@ -48,12 +48,9 @@ RawTriggerTime::Ops RawTriggerTime::operations() {
              &Layout::setTriggerTimeStamp};
 }
 
-RawTriggerTime::RawTriggerTime(version_t version) : version0::RawTriggerTime(version) {
-  defaultConstructorFixedSize();
-}
+RawTriggerTime::RawTriggerTime(version_t version) : version0::RawTriggerTime(version) { defaultConstructorFixedSize(); }
 
-RawTriggerTime::RawTriggerTime(const void* buffer, version_t version)
-    : version0::RawTriggerTime(version) {
+RawTriggerTime::RawTriggerTime(const void* buffer, version_t version) : version0::RawTriggerTime(version) {
   copy(buffer);
 }
 
@@ -67,9 +64,7 @@ version_t RawTriggerTime::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, version0::triggertime::FIELD_Version));
 }
 
-version_t RawTriggerTime::figureOutTheVersion(const void* buffer) const {
-  return figureOutTheVersionStatic(buffer);
-}
+version_t RawTriggerTime::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
 bool RawTriggerTime::setFunctionPointers() {
   static const Ops kOps[] = {operations()};

@@ -39,12 +39,8 @@ class RawTriggerTime : public version0::RawTriggerTime {
   bool setTriggerTimeStampHigh(uint32_t v) { return (this->*_function_setTriggerTimeStampHigh)(v); }
   uint32_t getTriggerTimeStamp_sec() const { return (this->*_function_getTriggerTimeStamp_sec)(); }
   bool setTriggerTimeStamp_sec(uint32_t v) { return (this->*_function_setTriggerTimeStamp_sec)(v); }
-  uint32_t getTriggerTimeStamp_usec() const {
-    return (this->*_function_getTriggerTimeStamp_usec)();
-  }
-  bool setTriggerTimeStamp_usec(uint32_t v) {
-    return (this->*_function_setTriggerTimeStamp_usec)(v);
-  }
+  uint32_t getTriggerTimeStamp_usec() const { return (this->*_function_getTriggerTimeStamp_usec)(); }
+  bool setTriggerTimeStamp_usec(uint32_t v) { return (this->*_function_setTriggerTimeStamp_usec)(v); }
   uint32_t getClockSource() const { return (this->*_function_getClockSource)(); }
   bool setClockSource(uint32_t v) { return (this->*_function_setClockSource)(v); }
   uint32_t getTriggerOrigLength() const { return (this->*_function_getTriggerOrigLength)(); }
@@ -57,15 +53,9 @@ class RawTriggerTime : public version0::RawTriggerTime {
   /// The seconds word, unsigned, widened to time_t.
   time_t getTriggerTimeStampTvSec() const { return static_cast<time_t>(getTriggerTimeStamp_sec()); }
   /// Stores the low 32 bits of the value.
-  bool setTriggerTimeStampTvSec(time_t value) {
-    return setTriggerTimeStamp_sec(static_cast<uint32_t>(value));
-  }
-  suseconds_t getTriggerTimeStampTvUsec() const {
-    return static_cast<suseconds_t>(getTriggerTimeStamp_usec());
-  }
-  bool setTriggerTimeStampTvUsec(suseconds_t value) {
-    return setTriggerTimeStamp_usec(static_cast<uint32_t>(value));
-  }
+  bool setTriggerTimeStampTvSec(time_t value) { return setTriggerTimeStamp_sec(static_cast<uint32_t>(value)); }
+  suseconds_t getTriggerTimeStampTvUsec() const { return static_cast<suseconds_t>(getTriggerTimeStamp_usec()); }
+  bool setTriggerTimeStampTvUsec(suseconds_t value) { return setTriggerTimeStamp_usec(static_cast<uint32_t>(value)); }
   timeval getTriggerTimeStampTv() const {
     timeval tv;
     tv.tv_sec = getTriggerTimeStampTvSec();

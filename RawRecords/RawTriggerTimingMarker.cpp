@@ -26,8 +26,8 @@ struct RawTriggerTimingMarker::Ops {
 
 RawTriggerTimingMarker::Ops RawTriggerTimingMarker::operations() {
   return Ops{{slot_cast<RawDAQData>(&Layout::init), slot_cast<RawDAQData>(&Layout::sizeofdata),
-              slot_cast<RawDAQData>(&Layout::printStandard),
-              slot_cast<RawDAQData>(&Layout::readDataFromBuffer), &RawDAQData::setBufferSource},
+              slot_cast<RawDAQData>(&Layout::printStandard), slot_cast<RawDAQData>(&Layout::readDataFromBuffer),
+              &RawDAQData::setBufferSource},
              &Layout::getTriggerStartLow_baseClock,
              &Layout::setTriggerStartLow_baseClock,
              &Layout::getTriggerStartHigh_baseClock,
@@ -44,8 +44,7 @@ RawTriggerTimingMarker::Ops RawTriggerTimingMarker::operations() {
              &Layout::setTriggerStart_833kHz};
 }
 
-RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version)
-    : version0::RawTriggerTimingMarker(version) {
+RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version) : version0::RawTriggerTimingMarker(version) {
   defaultConstructorFixedSize();
 }
 
@@ -71,8 +70,7 @@ version_t RawTriggerTimingMarker::figureOutTheVersion(const void* buffer) const 
 
 bool RawTriggerTimingMarker::setFunctionPointers() {
   static const Ops kOps[] = {operations()};
-  static_assert(sizeof(kOps) / sizeof(kOps[0]) ==
-                    rawtriggertimingmarker::TRIGGERTIMINGMARKER_LATEST_VERSION + 1,
+  static_assert(sizeof(kOps) / sizeof(kOps[0]) == rawtriggertimingmarker::TRIGGERTIMINGMARKER_LATEST_VERSION + 1,
                 "one row per version");
   const Ops& row = RAWRECORDS_VERSION_ROW(kOps);
   bindBaseSlots(row.base);

@@ -29,38 +29,18 @@ class RawTriggerTimingMarker : public version0::RawTriggerTimingMarker {
   bool setBufferSource(const void* pointer) { return (this->*_function_setBufferSource)(pointer); }
 
   uint32_t getVersion() const { return (this->*_function_getVersion)(); }
-  uint32_t getTriggerStartLow_baseClock() const {
-    return (this->*_function_getTriggerStartLow_baseClock)();
-  }
-  bool setTriggerStartLow_baseClock(uint32_t v) {
-    return (this->*_function_setTriggerStartLow_baseClock)(v);
-  }
-  uint32_t getTriggerStartHigh_baseClock() const {
-    return (this->*_function_getTriggerStartHigh_baseClock)();
-  }
-  bool setTriggerStartHigh_baseClock(uint32_t v) {
-    return (this->*_function_setTriggerStartHigh_baseClock)(v);
-  }
-  uint32_t getTriggerStartLow_833kHz() const {
-    return (this->*_function_getTriggerStartLow_833kHz)();
-  }
-  bool setTriggerStartLow_833kHz(uint32_t v) {
-    return (this->*_function_setTriggerStartLow_833kHz)(v);
-  }
-  uint32_t getTriggerStartHigh_833kHz() const {
-    return (this->*_function_getTriggerStartHigh_833kHz)();
-  }
-  bool setTriggerStartHigh_833kHz(uint32_t v) {
-    return (this->*_function_setTriggerStartHigh_833kHz)(v);
-  }
+  uint32_t getTriggerStartLow_baseClock() const { return (this->*_function_getTriggerStartLow_baseClock)(); }
+  bool setTriggerStartLow_baseClock(uint32_t v) { return (this->*_function_setTriggerStartLow_baseClock)(v); }
+  uint32_t getTriggerStartHigh_baseClock() const { return (this->*_function_getTriggerStartHigh_baseClock)(); }
+  bool setTriggerStartHigh_baseClock(uint32_t v) { return (this->*_function_setTriggerStartHigh_baseClock)(v); }
+  uint32_t getTriggerStartLow_833kHz() const { return (this->*_function_getTriggerStartLow_833kHz)(); }
+  bool setTriggerStartLow_833kHz(uint32_t v) { return (this->*_function_setTriggerStartLow_833kHz)(v); }
+  uint32_t getTriggerStartHigh_833kHz() const { return (this->*_function_getTriggerStartHigh_833kHz)(); }
+  bool setTriggerStartHigh_833kHz(uint32_t v) { return (this->*_function_setTriggerStartHigh_833kHz)(v); }
   /// 56 bits: the high field times 2^32 plus the low word.
-  uint64_t getTriggerStart_baseClock() const {
-    return (this->*_function_getTriggerStart_baseClock)();
-  }
+  uint64_t getTriggerStart_baseClock() const { return (this->*_function_getTriggerStart_baseClock)(); }
   /// Keeps bits 0-55 of the value.
-  bool setTriggerStart_baseClock(uint64_t v) {
-    return (this->*_function_setTriggerStart_baseClock)(v);
-  }
+  bool setTriggerStart_baseClock(uint64_t v) { return (this->*_function_setTriggerStart_baseClock)(v); }
   /// 56 bits: the high field times 2^32 plus the low word.
   uint64_t getTriggerStart_833kHz() const { return (this->*_function_getTriggerStart_833kHz)(); }
   /// Keeps bits 0-55 of the value.

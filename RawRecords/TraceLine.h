@@ -11,8 +11,7 @@ namespace rawrecords {
 /// ("%T"), a point, the microseconds in six digits, lvl + 1 blanks, then `fmt`
 /// formatted with the remaining arguments. The message brings its own line end.
 /// Every record with a trace level prints through this one function.
-void traceLine(uint32_t trace_level, unsigned int lvl, const char* fmt, ...)
-    __attribute__((format(printf, 3, 4)));
+void traceLine(uint32_t trace_level, unsigned int lvl, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 /// The same, with the message arguments already collected.
 void vtraceLine(uint32_t trace_level, unsigned int lvl, const char* fmt, va_list args)

@@ -207,13 +207,9 @@ const char* getTriggerShortName(trigID id) {
   return trigIDShortStrings[id - 1];
 }
 
-const char* getTriggerNameFromMask(unsigned int mask) {
-  return getTriggerName(DecodeTrigMask32(mask));
-}
+const char* getTriggerNameFromMask(unsigned int mask) { return getTriggerName(DecodeTrigMask32(mask)); }
 
-const char* getTriggerShortNameFromMask(unsigned int mask) {
-  return getTriggerShortName(DecodeTrigMask32(mask));
-}
+const char* getTriggerShortNameFromMask(unsigned int mask) { return getTriggerShortName(DecodeTrigMask32(mask)); }
 
 trigBitID EncodeTrigMask32(trigID id) {
   if (id <= 0 || id > kMaxId) return TRIG_BIT_NULL;

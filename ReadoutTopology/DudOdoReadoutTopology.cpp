@@ -2,7 +2,6 @@
 
 namespace readouttopology {
 
-
 uint32_t DudOdoReadoutTopology::computeDCM(uint32_t plane, uint32_t fiber) const {
   return fiber / 64 + select(plane & 1, 1, 7);
 }
@@ -45,23 +44,15 @@ DetView_TYPE DudOdoReadoutTopology::getView(uint32_t dchan) const {
 
 uint32_t DudOdoReadoutTopology::computeBlock(uint32_t lchan) const { return getPlane(lchan) / 32; }
 
-uint32_t DudOdoReadoutTopology::computePlaneInBlock(uint32_t lchan) const {
-  return getPlane(lchan) & 31;
-}
+uint32_t DudOdoReadoutTopology::computePlaneInBlock(uint32_t lchan) const { return getPlane(lchan) & 31; }
 
 uint32_t DudOdoReadoutTopology::computeModule(uint32_t lchan) const { return getCell(lchan) >> 5; }
 
-uint32_t DudOdoReadoutTopology::computeFiberInModule(uint32_t dchan) const {
-  return PixelToFiber(getPixel(dchan));
-}
+uint32_t DudOdoReadoutTopology::computeFiberInModule(uint32_t dchan) const { return PixelToFiber(getPixel(dchan)); }
 
-uint32_t DudOdoReadoutTopology::getTotalNumberOfDiblocks() const {
-  return static_cast<uint32_t>(FD_NUM_DIBLOCKS);
-}
+uint32_t DudOdoReadoutTopology::getTotalNumberOfDiblocks() const { return static_cast<uint32_t>(FD_NUM_DIBLOCKS); }
 
-uint32_t DudOdoReadoutTopology::getNumberOfDCM(DiBlock_TYPE) const {
-  return static_cast<uint32_t>(FD_NUM_DCMS);
-}
+uint32_t DudOdoReadoutTopology::getNumberOfDCM(DiBlock_TYPE) const { return static_cast<uint32_t>(FD_NUM_DCMS); }
 
 DiBlock_TYPE DudOdoReadoutTopology::getDiBlockType(uint32_t) const { return AFULLAFULL_DIBLOCK; }
 

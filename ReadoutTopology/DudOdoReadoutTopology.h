@@ -8,7 +8,7 @@ namespace readouttopology {
 // The far detector: 14 diblocks of 64 planes of 384 cells, 12 DCMs per diblock
 // (1 to 6 on the odd planes, 7 to 12 on the even ones), by arithmetic alone.
 class DudOdoReadoutTopology : public ReadoutTopology {
-public:
+ public:
   using ReadoutTopology::encodeDChan;
   using ReadoutTopology::encodeLChan;
 

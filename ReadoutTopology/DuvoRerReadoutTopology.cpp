@@ -23,18 +23,15 @@ uint32_t DuvoRerReadoutTopology::computePixel(uint32_t fiber) const { return f2p
 
 uint32_t DuvoRerReadoutTopology::computePlane(uint32_t diblock, uint32_t dcm, uint32_t feb) const {
   const bool regular = diblock <= 3;
-  return ((diblock - 1) * 32 + select(regular, feb & 31, feb % 11)) * 2 +
-         select(regular, dcm <= 2, dcm == 1);
+  return ((diblock - 1) * 32 + select(regular, feb & 31, feb % 11)) * 2 + select(regular, dcm <= 2, dcm == 1);
 }
 
-uint32_t DuvoRerReadoutTopology::computeCell(uint32_t diblock, uint32_t dcm, uint32_t feb,
-                                             uint32_t pixel) const {
+uint32_t DuvoRerReadoutTopology::computeCell(uint32_t diblock, uint32_t dcm, uint32_t feb, uint32_t pixel) const {
   const uint32_t f = p2f[pixel & 31];
   const uint32_t xRegular = (dcm - 1) * 32 + (feb & ~31u) + f;
   const uint32_t yRegular = 95 - ((2 * (dcm - 3) + 1 - (feb >> 5) - (dcm >> 2)) * 32 + f);
   const uint32_t catcher = (feb / 11) * 32 + f;
-  return select(diblock <= 3, select(dcm <= 2, xRegular, yRegular),
-                select(dcm == 1, catcher, 63 - catcher));
+  return select(diblock <= 3, select(dcm <= 2, xRegular, yRegular), select(dcm == 1, catcher, 63 - catcher));
 }
 
 uint32_t DuvoRerReadoutTopology::encodeDChan(uint32_t lchan) const {
@@ -63,23 +60,15 @@ DetView_TYPE DuvoRerReadoutTopology::getView(uint32_t dchan) const {
 
 uint32_t DuvoRerReadoutTopology::computeBlock(uint32_t lchan) const { return getPlane(lchan) / 24; }
 
-uint32_t DuvoRerReadoutTopology::computePlaneInBlock(uint32_t lchan) const {
-  return getPlane(lchan) % 24;
-}
+uint32_t DuvoRerReadoutTopology::computePlaneInBlock(uint32_t lchan) const { return getPlane(lchan) % 24; }
 
 uint32_t DuvoRerReadoutTopology::computeModule(uint32_t lchan) const { return getCell(lchan) >> 5; }
 
-uint32_t DuvoRerReadoutTopology::computeFiberInModule(uint32_t dchan) const {
-  return PixelToFiber(getPixel(dchan));
-}
+uint32_t DuvoRerReadoutTopology::computeFiberInModule(uint32_t dchan) const { return PixelToFiber(getPixel(dchan)); }
 
-uint32_t DuvoRerReadoutTopology::getTotalNumberOfDiblocks() const {
-  return static_cast<uint32_t>(ND_NUM_DIBLOCKS);
-}
+uint32_t DuvoRerReadoutTopology::getTotalNumberOfDiblocks() const { return static_cast<uint32_t>(ND_NUM_DIBLOCKS); }
 
-uint32_t DuvoRerReadoutTopology::getNumberOfDCM(DiBlock_TYPE) const {
-  return static_cast<uint32_t>(ND_NUM_DCMS);
-}
+uint32_t DuvoRerReadoutTopology::getNumberOfDCM(DiBlock_TYPE) const { return static_cast<uint32_t>(ND_NUM_DCMS); }
 
 DiBlock_TYPE DuvoRerReadoutTopology::getDiBlockType(uint32_t dchan) const {
   return getDiBlock(dchan) > 3 ? MC_ND_DIBLOCK : AFULLAFULL_DIBLOCK;

@@ -9,7 +9,7 @@ namespace readouttopology {
 // (1 and 2 on the odd planes), and the muon catcher, diblock 4, planes 192 to
 // 213, read by 2 DCMs whose FEBs step by 11 per group of 32 cells.
 class DuvoRerReadoutTopology : public ReadoutTopology {
-public:
+ public:
   using ReadoutTopology::encodeDChan;
   using ReadoutTopology::encodeLChan;
 

@@ -53,9 +53,15 @@ void HardwareDisplay::SetupDudOdo() { setup({2, 14, 6, 6, 16, 4, 4, 8, 32, 384, 
 
 bool HardwareDisplay::SetupDet(uint32_t det) {
   switch (det) {
-    case 2: SetupDudOdo(); return true;
-    case 3: SetupKovra(); return true;
-    case 1: SetupDuvoRer(); return true;
+    case 2:
+      SetupDudOdo();
+      return true;
+    case 3:
+      SetupKovra();
+      return true;
+    case 1:
+      SetupDuvoRer();
+      return true;
     default:
       std::cerr << kSourceName << " : " << kSetupLine << " Invalid detector type " << det << std::endl;
       return false;
@@ -84,8 +90,7 @@ void HardwareDisplay::PixXY(uint32_t pix, uint32_t* ix, uint32_t* iy) const {
   *iy = kPixelRow[pix & 31];
 }
 
-void HardwareDisplay::DAQToXY(uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix, uint32_t* ix,
-                              uint32_t* iy) const {
+void HardwareDisplay::DAQToXY(uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix, uint32_t* ix, uint32_t* iy) const {
   uint32_t x[4], y[4];
   DiblockXY(db, &x[0], &y[0]);
   DCMXY(dcm, &x[1], &y[1]);
@@ -96,9 +101,7 @@ void HardwareDisplay::DAQToXY(uint32_t db, uint32_t dcm, uint32_t feb, uint32_t 
   if (!ready()) zero({ix, iy});
 }
 
-void HardwareDisplay::XYDiblock(uint32_t* db, uint32_t ix) const {
-  *db = ready() ? fNdiblocks - ix / fNxPerDB : 0;
-}
+void HardwareDisplay::XYDiblock(uint32_t* db, uint32_t ix) const { *db = ready() ? fNdiblocks - ix / fNxPerDB : 0; }
 
 void HardwareDisplay::XYDCM(uint32_t* dcm, uint32_t iy) const {
   *dcm = ready() ? (fNdcmTop + fNdcmSide) - iy / fNyPerDCM : 0;
@@ -126,9 +129,8 @@ const ReadoutTopology* HardwareDisplay::map() const {
   return ready() ? ReadoutTopology::getInstance(static_cast<int>(fDetId)) : nullptr;
 }
 
-void HardwareDisplay::DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32_t* view,
-                                        uint32_t* module, uint32_t* cell, uint32_t db, uint32_t dcm,
-                                        uint32_t feb, uint32_t pix) const {
+void HardwareDisplay::DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32_t* view, uint32_t* module,
+                                        uint32_t* cell, uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix) const {
   uint32_t pinb = 0;
   DAQToPlaneInBlockModCell(block, &pinb, view, module, cell, db, dcm, feb, pix);
   *plane = 0;
@@ -136,9 +138,9 @@ void HardwareDisplay::DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32
     *plane = m->getPlane(m->encodeLChan(m->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix)));
 }
 
-void HardwareDisplay::DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, uint32_t* view,
-                                               uint32_t* module, uint32_t* cell, uint32_t db,
-                                               uint32_t dcm, uint32_t feb, uint32_t pix) const {
+void HardwareDisplay::DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, uint32_t* view, uint32_t* module,
+                                               uint32_t* cell, uint32_t db, uint32_t dcm, uint32_t feb,
+                                               uint32_t pix) const {
   const ReadoutTopology* m = map();
   if (!m) return zero({block, pinb, view, module, cell});
   const uint32_t dchan = m->encodeDChan(static_cast<int>(fDetId), db, dcm, feb, pix);
@@ -150,9 +152,8 @@ void HardwareDisplay::DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, 
   *module = *cell / fNcellPerMod;
 }
 
-void HardwareDisplay::PlaneCellToDAQ(uint32_t plane, uint32_t* pinb, uint32_t* view, uint32_t* module,
-                                     uint32_t cell, uint32_t* db, uint32_t* block, uint32_t* dcm,
-                                     uint32_t* feb, uint32_t* pix) const {
+void HardwareDisplay::PlaneCellToDAQ(uint32_t plane, uint32_t* pinb, uint32_t* view, uint32_t* module, uint32_t cell,
+                                     uint32_t* db, uint32_t* block, uint32_t* dcm, uint32_t* feb, uint32_t* pix) const {
   const ReadoutTopology* map = this->map();
   if (!map) return zero({pinb, view, module, db, block, dcm, feb, pix});
   const uint32_t lchan = map->encodeLChan(static_cast<int>(fDetId), plane, cell);

@@ -11,7 +11,7 @@ class ReadoutTopology;
 // side by side along x, DCMs stacked along y, 16 x 4 FEBs per DCM and 4 x 8
 // pixels per FEB. Until a setup has run every conversion gives 0.
 class HardwareDisplay {
-public:
+ public:
   HardwareDisplay() = default;
 
   // 1 near, 2 far, 3 Kovra; any other id leaves the fields as they were and
@@ -33,13 +33,12 @@ public:
   void XYPix(uint32_t* pix, uint32_t ix, uint32_t iy) const;
   void XYToDAQ(uint32_t* db, uint32_t* dcm, uint32_t* feb, uint32_t* pix, uint32_t ix, uint32_t iy) const;
 
-  void DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32_t* view, uint32_t* module,
-                         uint32_t* cell, uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix) const;
-  void DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, uint32_t* view, uint32_t* module,
-                                uint32_t* cell, uint32_t db, uint32_t dcm, uint32_t feb,
-                                uint32_t pix) const;
-  void PlaneCellToDAQ(uint32_t plane, uint32_t* pinb, uint32_t* view, uint32_t* module, uint32_t cell,
-                      uint32_t* db, uint32_t* block, uint32_t* dcm, uint32_t* feb, uint32_t* pix) const;
+  void DAQToPlaneModCell(uint32_t* block, uint32_t* plane, uint32_t* view, uint32_t* module, uint32_t* cell,
+                         uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix) const;
+  void DAQToPlaneInBlockModCell(uint32_t* block, uint32_t* pinb, uint32_t* view, uint32_t* module, uint32_t* cell,
+                                uint32_t db, uint32_t dcm, uint32_t feb, uint32_t pix) const;
+  void PlaneCellToDAQ(uint32_t plane, uint32_t* pinb, uint32_t* view, uint32_t* module, uint32_t cell, uint32_t* db,
+                      uint32_t* block, uint32_t* dcm, uint32_t* feb, uint32_t* pix) const;
 
   uint32_t fDetId = 0;
   uint32_t fNdiblocks = 0;
@@ -59,11 +58,11 @@ public:
   uint32_t fYmax = 0;
   uint32_t fNcellPerMod = 0;
 
-private:
+ private:
   // The plain values of one detector's grid; the rest is derived from them.
   struct Layout {
-    uint32_t detId, diblocks, dcmTop, dcmSide, febCols, febRows, pixCols, pixRows, planesPerBL,
-        xcells, ycells, cellPerMod;
+    uint32_t detId, diblocks, dcmTop, dcmSide, febCols, febRows, pixCols, pixRows, planesPerBL, xcells, ycells,
+        cellPerMod;
   };
   void setup(const Layout& layout);
   bool ready() const { return fDetId != 0; }

@@ -33,8 +33,7 @@ uint32_t KovraReadoutTopology::daqIndex(uint32_t dchan) const {
   const uint32_t dcm = getDCM(dchan) - 1;
   const uint32_t link = getFEB(dchan);
   const uint32_t pixel = getPixel(dchan);
-  if (getDetector(dchan) != kKovra || diblock >= _diblocks || dcm >= kDCMs || link >= kLinks ||
-      pixel >= kPixels)
+  if (getDetector(dchan) != kKovra || diblock >= _diblocks || dcm >= kDCMs || link >= kLinks || pixel >= kPixels)
     return static_cast<uint32_t>(_offline.size());
   return ((diblock * kDCMs + dcm) * kLinks + link) * kPixels + pixel;
 }
@@ -65,16 +64,10 @@ uint32_t KovraReadoutTopology::computeFiberInModule(uint32_t dchan) const {
   return PixelToFiber(legacy->getPixel(dchan));
 }
 
-uint32_t KovraReadoutTopology::getTotalNumberOfDiblocks() const {
-  return legacy->getTotalNumberOfDiblocks(kKovra);
-}
+uint32_t KovraReadoutTopology::getTotalNumberOfDiblocks() const { return legacy->getTotalNumberOfDiblocks(kKovra); }
 
-uint32_t KovraReadoutTopology::getNumberOfDCM(DiBlock_TYPE type) const {
-  return legacy->getNumberOfDCM(kKovra, type);
-}
+uint32_t KovraReadoutTopology::getNumberOfDCM(DiBlock_TYPE type) const { return legacy->getNumberOfDCM(kKovra, type); }
 
-DiBlock_TYPE KovraReadoutTopology::getDiBlockType(uint32_t dchan) const {
-  return legacy->getDiBlockType(dchan);
-}
+DiBlock_TYPE KovraReadoutTopology::getDiBlockType(uint32_t dchan) const { return legacy->getDiBlockType(dchan); }
 
 }  // namespace readouttopology

@@ -13,7 +13,7 @@ namespace readouttopology {
 // from the legacy map (same answers, read only afterwards); every other word
 // goes to the legacy map itself.
 class KovraReadoutTopology : public ReadoutTopology {
-public:
+ public:
   using ReadoutTopology::encodeDChan;
   using ReadoutTopology::encodeLChan;
 
@@ -30,9 +30,9 @@ public:
   KovraReadoutTopology();
   virtual ~KovraReadoutTopology() = default;
 
-private:
-  static const uint32_t kCells = 96;   // cells of the widest plane
-  static const uint32_t kDCMs = 3;     // DCMs of the widest diblock
+ private:
+  static const uint32_t kCells = 96;  // cells of the widest plane
+  static const uint32_t kDCMs = 3;    // DCMs of the widest diblock
   static const uint32_t kLinks = 64;
   static const uint32_t kPixels = 32;
   // Index of a DAQ word in _offline; past its end when the word is not

@@ -77,7 +77,7 @@ extern const uint32_t f2p[32];
 
 // The map between DAQ and offline channel words of one detector.
 class ReadoutTopology {
-public:
+ public:
   virtual uint32_t encodeDChan(uint32_t lchan) const = 0;
   virtual uint32_t encodeLChan(uint32_t dchan) const = 0;
   virtual DetView_TYPE getView(uint32_t dchan) const = 0;
@@ -90,15 +90,12 @@ public:
   virtual DiBlock_TYPE getDiBlockType(uint32_t dchan) const = 0;
 
   // Fields wider than their place are cut to it.
-  uint32_t encodeDChan(int detector, uint32_t diblock, uint32_t dcm, uint32_t feb,
-                       uint32_t pixel) const {
-    return detectorBits(detector) | ((diblock << SHIFT_DIBLOCK) & MASK_DIBLOCK) |
-           ((dcm << SHIFT_DCMID) & MASK_DCMID) | ((feb << SHIFT_DCMPORT) & MASK_DCMPORT) |
-           (pixel & MASK_PIXELID);
+  uint32_t encodeDChan(int detector, uint32_t diblock, uint32_t dcm, uint32_t feb, uint32_t pixel) const {
+    return detectorBits(detector) | ((diblock << SHIFT_DIBLOCK) & MASK_DIBLOCK) | ((dcm << SHIFT_DCMID) & MASK_DCMID) |
+           ((feb << SHIFT_DCMPORT) & MASK_DCMPORT) | (pixel & MASK_PIXELID);
   }
   uint32_t encodeLChan(int detector, uint32_t plane, uint32_t cell) const {
-    return detectorBits(detector) | ((plane << SHIFT_OFFLINE_PLANE) & MASK_OFFLINE_PLANE) |
-           (cell & MASK_OFFLINE_CELL);
+    return detectorBits(detector) | ((plane << SHIFT_OFFLINE_PLANE) & MASK_OFFLINE_PLANE) | (cell & MASK_OFFLINE_CELL);
   }
 
   uint32_t getDetector(uint32_t word) const { return word >> SHIFT_DETECTOR; }
@@ -106,9 +103,7 @@ public:
   uint32_t getDCM(uint32_t dchan) const { return (dchan & MASK_DCMID) >> SHIFT_DCMID; }
   uint32_t getFEB(uint32_t dchan) const { return (dchan & MASK_DCMPORT) >> SHIFT_DCMPORT; }
   uint32_t getPixel(uint32_t dchan) const { return (dchan & MASK_PIXELID) >> SHIFT_PIXELID; }
-  uint32_t getPlane(uint32_t lchan) const {
-    return (lchan & MASK_OFFLINE_PLANE) >> SHIFT_OFFLINE_PLANE;
-  }
+  uint32_t getPlane(uint32_t lchan) const { return (lchan & MASK_OFFLINE_PLANE) >> SHIFT_OFFLINE_PLANE; }
   uint32_t getCell(uint32_t lchan) const { return (lchan & MASK_OFFLINE_CELL) >> SHIFT_OFFLINE_CELL; }
 
   // Only the low five bits of a pixel or fiber index count.
@@ -119,7 +114,7 @@ public:
   // kept to the end of the process; null (after a message) for any other id.
   static ReadoutTopology* getInstance(int detector);
 
-protected:
+ protected:
   ReadoutTopology() = default;
 
   // a when cond holds, else b, without a branch: the maps see channels in any
@@ -130,9 +125,7 @@ protected:
   ~ReadoutTopology() = default;
 
   // Unsigned, from the detector's low four bits.
-  static uint32_t detectorBits(int detector) {
-    return (static_cast<uint32_t>(detector) & 0xFu) << SHIFT_DETECTOR;
-  }
+  static uint32_t detectorBits(int detector) { return (static_cast<uint32_t>(detector) & 0xFu) << SHIFT_DETECTOR; }
 };
 
 }  // namespace readouttopology

@@ -16,8 +16,7 @@ const uint32_t Base::NUM_X_DCMS[NUM_DETECTOR_TABLE] = {0, 2, 6, 1, 1, 1, 1, 1, 1
 const uint32_t Base::NUM_Y_DCMS[NUM_DETECTOR_TABLE] = {0, 2, 6, 2, 1, 1, 1, 1, 2};
 
 const uint32_t Base::DetectorDiBlockConfig_DUVORER[] = {0, 4, 4, 4, 6, TERM_CHAR};
-const uint32_t Base::DetectorDiBlockConfig_DUDODO[] = {0, 4, 4, 4, 4, 4, 4, 4, 4,
-                                                       4, 4, 4, 4, 4, 4, 4, TERM_CHAR};
+const uint32_t Base::DetectorDiBlockConfig_DUDODO[] = {0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, TERM_CHAR};
 const uint32_t Base::DetectorDiBlockConfig_Kovra[] = {0, 1, 1, 3, 5, TERM_CHAR};
 const uint32_t Base::DetectorDiBlockConfig_Pelko[] = {0, 1, 1, TERM_CHAR};
 const uint32_t Base::DetectorDiBlockConfig_TESTBEAM_2Block_1x1[] = {0, 4, TERM_CHAR};
@@ -33,13 +32,12 @@ namespace {
 const uint32_t kNoDiblocks[] = {0, ReadoutTopologyBaseOLD::TERM_CHAR};
 
 // The diblock sequence of each legacy detector id 0 to 5.
-const uint32_t* const kSequences[] = {
-    kNoDiblocks,
-    Base::DetectorDiBlockConfig_DUVORER,
-    Base::DetectorDiBlockConfig_DUDODO,
-    Base::DetectorDiBlockConfig_Kovra,
-    Base::DetectorDiBlockConfig_DUVORER,
-    Base::DetectorDiBlockConfig_TESTBEAM_2Block_1x1};
+const uint32_t* const kSequences[] = {kNoDiblocks,
+                                      Base::DetectorDiBlockConfig_DUVORER,
+                                      Base::DetectorDiBlockConfig_DUDODO,
+                                      Base::DetectorDiBlockConfig_Kovra,
+                                      Base::DetectorDiBlockConfig_DUVORER,
+                                      Base::DetectorDiBlockConfig_TESTBEAM_2Block_1x1};
 
 const uint32_t kMaxSequence = 1000000;
 
@@ -50,9 +48,11 @@ struct BlockRow {
   uint32_t yPlanes;
   DetPlane_TYPE firstPlane;
 };
-const BlockRow kBlocks[] = {
-    {A_BLOCK, 31, 15, XZ_PLANE},     {B_BLOCK, 31, 16, YZ_PLANE}, {AFULL_BLOCK, 32, 16, YZ_PLANE},
-    {M_BLOCK, 13, 7, YZ_PLANE},      {MC_ND_BLOCK, 22, 11, YZ_PLANE}};
+const BlockRow kBlocks[] = {{A_BLOCK, 31, 15, XZ_PLANE},
+                            {B_BLOCK, 31, 16, YZ_PLANE},
+                            {AFULL_BLOCK, 32, 16, YZ_PLANE},
+                            {M_BLOCK, 13, 7, YZ_PLANE},
+                            {MC_ND_BLOCK, 22, 11, YZ_PLANE}};
 
 // Per diblock type 1 to 6: its two blocks and cells per DCM.
 struct DiblockRow {
@@ -61,10 +61,9 @@ struct DiblockRow {
   DetBlock_TYPE second;
   uint32_t cellsPerDCM;
 };
-const DiblockRow kDiblocks[] = {
-    {AB_DIBLOCK, A_BLOCK, B_BLOCK, 64},         {BA_DIBLOCK, B_BLOCK, A_BLOCK, 64},
-    {AA_DIBLOCK, A_BLOCK, A_BLOCK, 64},         {AFULLAFULL_DIBLOCK, AFULL_BLOCK, AFULL_BLOCK, 64},
-    {MC_DIBLOCK, M_BLOCK, M_BLOCK, 128},        {MC_ND_DIBLOCK, MC_ND_BLOCK, MC_ND_BLOCK, 128}};
+const DiblockRow kDiblocks[] = {{AB_DIBLOCK, A_BLOCK, B_BLOCK, 64},  {BA_DIBLOCK, B_BLOCK, A_BLOCK, 64},
+                                {AA_DIBLOCK, A_BLOCK, A_BLOCK, 64},  {AFULLAFULL_DIBLOCK, AFULL_BLOCK, AFULL_BLOCK, 64},
+                                {MC_DIBLOCK, M_BLOCK, M_BLOCK, 128}, {MC_ND_DIBLOCK, MC_ND_BLOCK, MC_ND_BLOCK, 128}};
 
 // Overrides of the X/Y DCM counts: detector, diblock type, X DCMs, Y DCMs.
 struct DCMOverride {
@@ -79,31 +78,28 @@ struct ErrorText {
   DAQChanMapErrorCodes code;
   const char* text;
 };
-const ErrorText kErrorTexts[] = {
-    {ERROR_GENERAL, "General Error"},
-    {ERROR_UNKNOWN, "Unknown Error"},
-    {ERROR_UNDEFINED, "Undefined Error"},
-    {ERROR_CHAN_OUTRANGE, "Channel Out of Range"},
-    {ERROR_PLANE_OUTRANGE, "Plane Out of Range"},
-    {ERROR_BLOCK_OUTRANGE, "Block Out of Range"},
-    {ERROR_DIBLOCK_OUTRANGE, "DiBlock Out of Range"},
-    {ERROR_DCM_OUTRANGE, "DCM Out of Range"},
-    {ERROR_PORT_OUTRANGE, "Port Out of Range"},
-    {ERROR_PIXEL_OUTRANGE, "Pixel Out of Range"},
-    {ERROR_CELL_OUTRANGE, "Cell Out of Range"},
-    {ERROR_MODULE_OUTRANGE, "Module Out of Range"},
-    {ERROR_UNKNOWN_DIBLOCK, "Unknown Diblock"},
-    {ERROR_UNKNOWN_DIBLOCK_TYPE, "Unknown Diblock Type"},
-    {ERROR_UNKNOWN_DCM, "Unknown DCM"},
-    {ERROR_UNKNOWN_LINK, "Unknown Link"},
-    {ERROR_UNKNOWN_VIEW, "Unknown Readout View"},
-    {ERROR_UNKNOWN_DET, "Unknown Detector"},
-    {ERROR_UNKNOWN_CELL, "Unknown Cell"}};
+const ErrorText kErrorTexts[] = {{ERROR_GENERAL, "General Error"},
+                                 {ERROR_UNKNOWN, "Unknown Error"},
+                                 {ERROR_UNDEFINED, "Undefined Error"},
+                                 {ERROR_CHAN_OUTRANGE, "Channel Out of Range"},
+                                 {ERROR_PLANE_OUTRANGE, "Plane Out of Range"},
+                                 {ERROR_BLOCK_OUTRANGE, "Block Out of Range"},
+                                 {ERROR_DIBLOCK_OUTRANGE, "DiBlock Out of Range"},
+                                 {ERROR_DCM_OUTRANGE, "DCM Out of Range"},
+                                 {ERROR_PORT_OUTRANGE, "Port Out of Range"},
+                                 {ERROR_PIXEL_OUTRANGE, "Pixel Out of Range"},
+                                 {ERROR_CELL_OUTRANGE, "Cell Out of Range"},
+                                 {ERROR_MODULE_OUTRANGE, "Module Out of Range"},
+                                 {ERROR_UNKNOWN_DIBLOCK, "Unknown Diblock"},
+                                 {ERROR_UNKNOWN_DIBLOCK_TYPE, "Unknown Diblock Type"},
+                                 {ERROR_UNKNOWN_DCM, "Unknown DCM"},
+                                 {ERROR_UNKNOWN_LINK, "Unknown Link"},
+                                 {ERROR_UNKNOWN_VIEW, "Unknown Readout View"},
+                                 {ERROR_UNKNOWN_DET, "Unknown Detector"},
+                                 {ERROR_UNKNOWN_CELL, "Unknown Cell"}};
 
 // Element i of a list, or 0 past its end.
-inline uint32_t at(const std::vector<uint32_t>& list, uint32_t i) {
-  return i < list.size() ? list[i] : 0;
-}
+inline uint32_t at(const std::vector<uint32_t>& list, uint32_t i) { return i < list.size() ? list[i] : 0; }
 
 }  // namespace
 
@@ -113,18 +109,17 @@ ReadoutTopologyBaseOLD::ReadoutTopologyBaseOLD() {
     bool (ReadoutTopologyBaseOLD::*run)();
     const char* table;
   };
-  static const Step kSteps[] = {
-      {&Base::initDiBlockConfig, "_diBlockConfigVector"},
-      {&Base::initAPDPixelTables, "_apdPixelTables"},
-      {&Base::initNumberOfCellsPerDCMInDiblock, "initNumberOfCellsPerDCMInDiblock"},
-      {&Base::initBlockOrderInDiblock, "BlockOrderInDiblock"},
-      {&Base::initPlanesInBlockType, "_planesInBlockType"},
-      {&Base::initTypePlanesInBlock, "_numberOfTypePlanesInBlock"},
-      {&Base::initTypePlanesInDiBlock, "_numberOfTypePlanesInDiBlock"},
-      {&Base::initStartPlaneTypeInBlock, "_startPlaneTypeInBlock"},
-      {&Base::initPlanesInBlockDetector, "_planesInBlockDetector"},
-      {&Base::initXYDCMsInDiblockDetector, "_numberOfXDCMsInDiblockDetector"},
-      {&Base::initPlaneTypeDetector, "_planeTypeDetector"}};
+  static const Step kSteps[] = {{&Base::initDiBlockConfig, "_diBlockConfigVector"},
+                                {&Base::initAPDPixelTables, "_apdPixelTables"},
+                                {&Base::initNumberOfCellsPerDCMInDiblock, "initNumberOfCellsPerDCMInDiblock"},
+                                {&Base::initBlockOrderInDiblock, "BlockOrderInDiblock"},
+                                {&Base::initPlanesInBlockType, "_planesInBlockType"},
+                                {&Base::initTypePlanesInBlock, "_numberOfTypePlanesInBlock"},
+                                {&Base::initTypePlanesInDiBlock, "_numberOfTypePlanesInDiBlock"},
+                                {&Base::initStartPlaneTypeInBlock, "_startPlaneTypeInBlock"},
+                                {&Base::initPlanesInBlockDetector, "_planesInBlockDetector"},
+                                {&Base::initXYDCMsInDiblockDetector, "_numberOfXDCMsInDiblockDetector"},
+                                {&Base::initPlaneTypeDetector, "_planeTypeDetector"}};
   for (const Step& step : kSteps) {
     if (!(this->*step.run)()) {
       std::cerr << step.table << " can not be initialized" << std::endl;
@@ -183,8 +178,7 @@ bool ReadoutTopologyBaseOLD::initTypePlanesInDiBlock() {
   for (const DiblockRow& row : kDiblocks) {
     _planesInDiblockType[row.type] = _planesInBlockType[row.first] + _planesInBlockType[row.second];
     for (DetPlane_TYPE pt : {XZ_PLANE, YZ_PLANE})
-      _typePlanesInDiblock[row.type][pt] =
-          _typePlanesInBlock[row.first][pt] + _typePlanesInBlock[row.second][pt];
+      _typePlanesInDiblock[row.type][pt] = _typePlanesInBlock[row.first][pt] + _typePlanesInBlock[row.second][pt];
   }
   return true;
 }
@@ -286,14 +280,12 @@ uint32_t ReadoutTopologyBaseOLD::getNumberOfPlanesInDiblock(DiBlock_TYPE type) c
   return diblockTypeOk(type) ? _planesInDiblockType[type] : 0;
 }
 
-uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInBlock(DetBlock_TYPE type,
-                                                             DetPlane_TYPE pt) const {
+uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInBlock(DetBlock_TYPE type, DetPlane_TYPE pt) const {
   if (!blockTypeOk(type) || !planeTypeOk(pt)) return 0;
   return _typePlanesInBlock[type][pt];
 }
 
-uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInDiblock(DiBlock_TYPE type,
-                                                               DetPlane_TYPE pt) const {
+uint32_t ReadoutTopologyBaseOLD::getNumberOfPlaneTypeInDiblock(DiBlock_TYPE type, DetPlane_TYPE pt) const {
   if (!diblockTypeOk(type) || !planeTypeOk(pt)) return 0;
   return _typePlanesInDiblock[type][pt];
 }
@@ -347,9 +339,7 @@ uint32_t ReadoutTopologyBaseOLD::getTotalNumberOfDiblocks(int det) const {
   return d ? static_cast<uint32_t>(d->planesInDiblock.size() - 1) : 0;
 }
 
-uint32_t ReadoutTopologyBaseOLD::getTotalNumberOfBlocks(int det) const {
-  return 2 * getTotalNumberOfDiblocks(det);
-}
+uint32_t ReadoutTopologyBaseOLD::getTotalNumberOfBlocks(int det) const { return 2 * getTotalNumberOfDiblocks(det); }
 
 uint32_t ReadoutTopologyBaseOLD::getTotalNumberOfPlanes(int det) const {
   const Detector* d = detector(det);
@@ -365,8 +355,7 @@ uint32_t ReadoutTopologyBaseOLD::getBlockNumber(int det, uint32_t plane) const {
 uint32_t ReadoutTopologyBaseOLD::getDiblockNumber(int det, uint32_t plane) const {
   const Detector* d = detector(det);
   if (!d) return 0;
-  return plane < d->totalPlanes ? d->diblockOfPlane[plane]
-                                : static_cast<uint32_t>(d->planesInDiblock.size());
+  return plane < d->totalPlanes ? d->diblockOfPlane[plane] : static_cast<uint32_t>(d->planesInDiblock.size());
 }
 
 uint32_t ReadoutTopologyBaseOLD::getLocalPlaneInBlock(int det, uint32_t plane) const {
@@ -416,8 +405,7 @@ bool ReadoutTopologyBaseOLD::print(int det, uint32_t plane) const {
 bool ReadoutTopologyBaseOLD::printDiBlockConfigVector() const {
   std::cout << "Printing DiBlockConfigVector" << std::endl;
   for (int det = 0; det < NUM_LEGACY_DET; ++det)
-    std::cout << "Detector " << det << std::endl
-              << "N diblocks = " << _detectors[det].diblockTypes.size() << std::endl;
+    std::cout << "Detector " << det << std::endl << "N diblocks = " << _detectors[det].diblockTypes.size() << std::endl;
   return true;
 }
 

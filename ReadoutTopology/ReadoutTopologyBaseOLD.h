@@ -86,7 +86,7 @@ enum ModuleParameters {
 // 2 far, 3 Kovra, 4 Belmik, 5 test beam). Built whole by the constructor and
 // read only afterwards. Every lookup gives 0 for an index outside its table.
 class ReadoutTopologyBaseOLD {
-public:
+ public:
   static const uint32_t NUM_DETECTOR_TABLE = 9;
   static const uint32_t NUM_XCHAN_PLANE[NUM_DETECTOR_TABLE];
   static const uint32_t NUM_YCHAN_PLANE[NUM_DETECTOR_TABLE];
@@ -171,19 +171,19 @@ public:
   bool print(int det, uint32_t plane) const;
   bool printDiBlockConfigVector() const;
 
-protected:
+ protected:
   static const int NUM_LEGACY_DET = 6;  // ids 0 to 5 have a diblock sequence
   static bool legacyDet(int det) { return det >= 0 && det < NUM_LEGACY_DET; }
 
-private:
+ private:
   // One detector's lists, built from its diblock sequence, and the per-plane
   // answers of the list walks.
   struct Detector {
-    std::vector<uint32_t> diblockTypes;          // 0, then the type of each diblock
-    std::vector<uint32_t> planesInDiblock;       // 0, then the planes of each diblock
-    std::vector<uint32_t> planesInBlock;         // blocks from 0
-    std::vector<uint32_t> planesBeforeDiblock;   // 0, 0, running sums
-    std::vector<uint32_t> planesBeforeBlock;     // 0, running sums
+    std::vector<uint32_t> diblockTypes;         // 0, then the type of each diblock
+    std::vector<uint32_t> planesInDiblock;      // 0, then the planes of each diblock
+    std::vector<uint32_t> planesInBlock;        // blocks from 0
+    std::vector<uint32_t> planesBeforeDiblock;  // 0, 0, running sums
+    std::vector<uint32_t> planesBeforeBlock;    // 0, running sums
     uint32_t totalPlanes = 0;
     std::vector<uint32_t> blockOfPlane;
     std::vector<uint32_t> diblockOfPlane;

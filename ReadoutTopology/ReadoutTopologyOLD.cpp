@@ -19,8 +19,7 @@ ReadoutTopologyOLD* ReadoutTopologyOLD::getInstance() {
   return made;
 }
 
-uint32_t ReadoutTopologyOLD::encodeDChan(int det, uint32_t diblock, uint32_t dcm, uint32_t link,
-                                         uint32_t pixel) const {
+uint32_t ReadoutTopologyOLD::encodeDChan(int det, uint32_t diblock, uint32_t dcm, uint32_t link, uint32_t pixel) const {
   return (pixel & 0xFF) | (link & 0xFF) << 8 | (dcm & 0x3F) << 16 | (diblock & 0x3F) << 22 |
          (static_cast<uint32_t>(det) & 0xF) << 28;
 }
@@ -37,13 +36,11 @@ uint32_t ReadoutTopologyOLD::ConvertCell(uint32_t cell, int det, DetPlane_TYPE p
   return getNumberOfChannelsInYPlane(det) - cell - 1;
 }
 
-uint32_t ReadoutTopologyOLD::onlineCellToOfflineCell(uint32_t cell, int det, DetPlane_TYPE pt,
-                                                     DiBlock_TYPE dt) const {
+uint32_t ReadoutTopologyOLD::onlineCellToOfflineCell(uint32_t cell, int det, DetPlane_TYPE pt, DiBlock_TYPE dt) const {
   return ConvertCell(cell, det, pt, dt);
 }
 
-uint32_t ReadoutTopologyOLD::offlineCellToOnlineCell(uint32_t cell, int det, DetPlane_TYPE pt,
-                                                     DiBlock_TYPE dt) const {
+uint32_t ReadoutTopologyOLD::offlineCellToOnlineCell(uint32_t cell, int det, DetPlane_TYPE pt, DiBlock_TYPE dt) const {
   return ConvertCell(cell, det, pt, dt);
 }
 
@@ -93,8 +90,8 @@ uint32_t ReadoutTopologyOLD::getLocalPlaneInDiblockView(int det, uint32_t plane,
   return view;
 }
 
-uint32_t ReadoutTopologyOLD::getDCMLink(int det, uint32_t plane, uint32_t onlineCell, DiBlock_TYPE dt,
-                                        uint32_t block, DetPlane_TYPE pt) const {
+uint32_t ReadoutTopologyOLD::getDCMLink(int det, uint32_t plane, uint32_t onlineCell, DiBlock_TYPE dt, uint32_t block,
+                                        DetPlane_TYPE pt) const {
   const uint32_t dcm = getDCM(det, pt, dt, onlineCell);
   const uint32_t cell = onlineCell + (det == 1 && dcm == 2 && dt != MC_ND_DIBLOCK ? 32 : 0);
   const uint32_t module = getLocalModuleInDCMOffline(cell, dt);
@@ -147,8 +144,7 @@ uint32_t ReadoutTopologyOLD::l2d(uint32_t plane, uint32_t cell, int detector) {
 
 // ---- DAQ to offline ----
 
-DetPlane_TYPE ReadoutTopologyOLD::getPlaneType(int det, uint32_t dcm, DiBlock_TYPE dt,
-                                               uint32_t* numberOfXDCMs) const {
+DetPlane_TYPE ReadoutTopologyOLD::getPlaneType(int det, uint32_t dcm, DiBlock_TYPE dt, uint32_t* numberOfXDCMs) const {
   *numberOfXDCMs = getNumberOfXDCM(det, dt);
   return dcm > *numberOfXDCMs ? YZ_PLANE : XZ_PLANE;
 }
@@ -164,8 +160,7 @@ uint32_t ReadoutTopologyOLD::getLocalPlaneInDiblockView(int det, uint32_t link, 
   return (link & 15) + 16;
 }
 
-uint32_t ReadoutTopologyOLD::getLocalBlockInDiblock(uint32_t viewPlane, DiBlock_TYPE dt,
-                                                    DetPlane_TYPE pt) const {
+uint32_t ReadoutTopologyOLD::getLocalBlockInDiblock(uint32_t viewPlane, DiBlock_TYPE dt, DetPlane_TYPE pt) const {
   return viewPlane < getNumberOfPlaneTypeInBlock(getBlockType(dt, 0), pt) ? 0 : 1;
 }
 
@@ -173,18 +168,15 @@ uint32_t ReadoutTopologyOLD::getLocalBlockInDiblock(int det, uint32_t plane) con
   return getBlockNumber(det, plane) & 1;
 }
 
-uint32_t ReadoutTopologyOLD::getLocalPlaneInDiblock(uint32_t viewPlane, DiBlock_TYPE dt,
-                                                    DetPlane_TYPE pt) const {
+uint32_t ReadoutTopologyOLD::getLocalPlaneInDiblock(uint32_t viewPlane, DiBlock_TYPE dt, DetPlane_TYPE pt) const {
   const DetBlock_TYPE first = getBlockType(dt, 0);
   const uint32_t inFirst = getNumberOfPlaneTypeInBlock(first, pt);
   if (viewPlane < inFirst) return 2 * viewPlane + (pt != getStartPlaneTypeInBlock(first) ? 1 : 0);
   const DetBlock_TYPE second = getBlockType(dt, 1);
-  return getNumberOfPlanesInBlock(first) + 2 * (viewPlane - inFirst) +
-         (pt != getStartPlaneTypeInBlock(second) ? 1 : 0);
+  return getNumberOfPlanesInBlock(first) + 2 * (viewPlane - inFirst) + (pt != getStartPlaneTypeInBlock(second) ? 1 : 0);
 }
 
-uint32_t ReadoutTopologyOLD::getLocalModuleInDCM(int det, uint32_t dcm, uint32_t link,
-                                                 DiBlock_TYPE dt) const {
+uint32_t ReadoutTopologyOLD::getLocalModuleInDCM(int det, uint32_t dcm, uint32_t link, DiBlock_TYPE dt) const {
   if (det == 1 && dt == MC_ND_DIBLOCK) {
     if (dcm == 1) return link > 32 ? kNoModule : link / 11;
     if (dcm == 2) return link > 21 ? kNoModule : link / 11;
@@ -198,8 +190,8 @@ uint32_t ReadoutTopologyOLD::getLocalModuleInDCM(int det, uint32_t dcm, uint32_t
   return link >> 5;
 }
 
-uint32_t ReadoutTopologyOLD::getOnlineCell(int det, uint32_t dcm, uint32_t link, uint32_t pixel,
-                                           DiBlock_TYPE dt, uint32_t numberOfXDCMs) const {
+uint32_t ReadoutTopologyOLD::getOnlineCell(int det, uint32_t dcm, uint32_t link, uint32_t pixel, DiBlock_TYPE dt,
+                                           uint32_t numberOfXDCMs) const {
   const DetPlane_TYPE pt = dcm > numberOfXDCMs ? YZ_PLANE : XZ_PLANE;
   uint32_t cell = APDPixel2Pixel(pixel) + 32 * getLocalModuleInDCM(det, dcm, link, dt) +
                   (dcm - getFirstDCMInView(pt, numberOfXDCMs)) * getNumberOfCellsPerDCM(dt);
@@ -222,8 +214,7 @@ uint32_t ReadoutTopologyOLD::getPlane(int det, uint32_t diblock, uint32_t dcm, u
          getLocalPlaneInDiblock(getLocalPlaneInDiblockView(det, link, dt), dt, getPlaneType(det, dcm, dt));
 }
 
-uint32_t ReadoutTopologyOLD::getCell(int det, uint32_t diblock, uint32_t dcm, uint32_t link,
-                                     uint32_t pixel) const {
+uint32_t ReadoutTopologyOLD::getCell(int det, uint32_t diblock, uint32_t dcm, uint32_t link, uint32_t pixel) const {
   const DiBlock_TYPE dt = ReadoutTopologyBaseOLD::getDiBlockType(det, diblock);
   if (dt == 0) return 0;
   return ConvertCell(getOnlineCell(det, dcm, link, pixel, dt), det, getPlaneType(det, dcm, dt), dt);
@@ -235,8 +226,7 @@ uint32_t ReadoutTopologyOLD::encodeLChan(uint32_t dchan) {
   if (ReadoutTopologyBaseOLD::getDiBlockType(det, diblock) == 0) return 0;
   const uint32_t dcm = getDCM(dchan);
   const uint32_t link = getDCMLink(dchan);
-  return encodeLChan(det, getPlane(det, diblock, dcm, link),
-                     getCell(det, diblock, dcm, link, getPixel(dchan)));
+  return encodeLChan(det, getPlane(det, diblock, dcm, link), getCell(det, diblock, dcm, link, getPixel(dchan)));
 }
 
 DiBlock_TYPE ReadoutTopologyOLD::getDiBlockType(uint32_t dchan) const {
@@ -279,9 +269,7 @@ uint32_t ReadoutTopologyOLD::getLocalPlaneInBlockOffline(uint32_t lchan) const {
   return getLocalPlaneInBlock(getDetectorOffline(lchan), getPlaneOffline(lchan));
 }
 
-uint32_t ReadoutTopologyOLD::getLocalBlockInDiblockOffline(uint32_t lchan) const {
-  return getBlockOffline(lchan) & 1;
-}
+uint32_t ReadoutTopologyOLD::getLocalBlockInDiblockOffline(uint32_t lchan) const { return getBlockOffline(lchan) & 1; }
 
 DetPlane_TYPE ReadoutTopologyOLD::getPlaneTypeOffline(uint32_t lchan) const {
   return ReadoutTopologyBaseOLD::getPlaneType(getDetectorOffline(lchan), getPlaneOffline(lchan));
@@ -363,9 +351,9 @@ bool ReadoutTopologyOLD::print(uint32_t dchan) {
   printBinary(dchan);
   std::cout << ")" << std::endl;
   std::cout << " Detector=" << det << "(" << quordaq::cnv::DetInfo::GetName(det) << ")"
-            << " Diblock=" << getDiBlock(dchan) << " DCM=" << getDCM(dchan)
-            << " DCMLink=" << getDCMLink(dchan) << " Pixel=" << getPixel(dchan) << kMiddleGap
-            << " Plane=" << getPlaneOffline(lchan) << " Cell=" << getCellOffline(lchan) << std::endl;
+            << " Diblock=" << getDiBlock(dchan) << " DCM=" << getDCM(dchan) << " DCMLink=" << getDCMLink(dchan)
+            << " Pixel=" << getPixel(dchan) << kMiddleGap << " Plane=" << getPlaneOffline(lchan)
+            << " Cell=" << getCellOffline(lchan) << std::endl;
   std::cout << " OfflineChannel=";
   printHex(lchan);
   std::cout << "(";
@@ -384,8 +372,8 @@ bool ReadoutTopologyOLD::printOffline(uint32_t lchan) {
   std::cout << ")" << std::endl;
   std::cout << "Detector=" << det << "(" << quordaq::cnv::DetInfo::GetName(det) << ")"
             << " Plane=" << getPlaneOffline(lchan) << " Cell=" << getCellOffline(lchan) << kMiddleGap
-            << " Diblock=" << getDiBlock(dchan) << " DCM=" << getDCM(dchan)
-            << " DCMLink=" << getDCMLink(dchan) << " Pixel=" << getPixel(dchan) << std::endl;
+            << " Diblock=" << getDiBlock(dchan) << " DCM=" << getDCM(dchan) << " DCMLink=" << getDCMLink(dchan)
+            << " Pixel=" << getPixel(dchan) << std::endl;
   std::cout << "DAQChannel=";
   printHex(dchan);
   std::cout << "(";

@@ -12,7 +12,7 @@ namespace readouttopology {
 // the DCM link and carries the photodiode's own (APD) pixel number. A conversion
 // whose plane, diblock or detector lies outside the tables gives 0.
 class ReadoutTopologyOLD : public ReadoutTopologyBaseOLD {
-public:
+ public:
   static ReadoutTopologyOLD* getInstance();
 
   ReadoutTopologyOLD(const ReadoutTopologyOLD&) = delete;
@@ -108,7 +108,7 @@ public:
   bool printHex(uint32_t word);
   using ReadoutTopologyBaseOLD::print;
 
-private:
+ private:
   // Where an offline plane and cell lie; not valid when the plane or the
   // detector is outside the tables.
   struct Place {

@@ -49,5 +49,4 @@ const char* RevisionTag(const char* keyword) {
 int RevisionMajor(const char* keyword) { return numberToken(keyword, 4); }
 
 int RevisionMinor(const char* keyword) { return numberToken(keyword, 5); }
-
 }

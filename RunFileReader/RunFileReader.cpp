@@ -22,7 +22,7 @@
 namespace runfilereader {
 
 const char* const RunFileReader::filetypes[5] = {"No File open", "Quor Run File", "Quor Event File",
-                                                  "Quor File, Corrupted", "Unknown File Type"};
+                                                 "Quor File, Corrupted", "Unknown File Type"};
 
 const MarkerWords& MarkerWords::get() {
   static const MarkerWords words = [] {
@@ -52,23 +52,17 @@ struct RunFileReader::PairSearch {
   const char* cacheFailure;  ///< null: no line
   const char* saveFailure;   ///< null: no line
   Start start;
-  bool oneVariant;  ///< checks open and saves the descriptor's position in both modes
+  bool oneVariant;                         ///< checks open and saves the descriptor's position in both modes
   const uint8_t* RunFileReader::*address;  ///< null: memory mode remembers only the offset
   off_t RunFileReader::*offset;
   bool memoryKeepsOffset;
 };
 
-RunFileReader::RunFileReader() : current_event_index(-1), indexsize(0), settle_at_end(false) {
-  Init();
-}
+RunFileReader::RunFileReader() : current_event_index(-1), indexsize(0), settle_at_end(false) { Init(); }
 
-RunFileReader::RunFileReader(const char* path) : RunFileReader() {
-  open(path);
-}
+RunFileReader::RunFileReader(const char* path) : RunFileReader() { open(path); }
 
-RunFileReader::~RunFileReader() {
-  close();
-}
+RunFileReader::~RunFileReader() { close(); }
 
 void RunFileReader::Init() {
   infilename.clear();
@@ -76,8 +70,7 @@ void RunFileReader::Init() {
   memmap_io_flag = true;
   mmfile_start = mmfile_end = nullptr;
   mmfile_current = 0;
-  header_start_addr = first_event_addr = config_block_start_addr = config_block_end_addr =
-      tail_start_addr = nullptr;
+  header_start_addr = first_event_addr = config_block_start_addr = config_block_end_addr = tail_start_addr = nullptr;
   fileopenned = false;
   infile = -1;
   filetype = 0;
@@ -191,8 +184,7 @@ int RunFileReader::getFileType() {
 }
 
 bool RunFileReader::inMapping(off_t at, off_t words) const {
-  return mmfile_start != nullptr && at >= 0 && words >= 0 && at <= mappedLength() &&
-         words <= (mappedLength() - at) / 4;
+  return mmfile_start != nullptr && at >= 0 && words >= 0 && at <= mappedLength() && words <= (mappedLength() - at) / 4;
 }
 
 uint32_t RunFileReader::wordAt(off_t at) const {
@@ -215,27 +207,19 @@ void RunFileReader::settle(off_t at, off_t& offset) {
 RunFileReader::ReadEnd RunFileReader::readBytes(void* destination, std::size_t n, std::size_t& done) {
   done = 0;
   ssize_t last = 0;
-  if (rawrecords::readIncrementally(infile, destination, n, done, rawrecords::ReadMode::UntilComplete,
-                                    &last) == rawrecords::rds_complete)
+  if (rawrecords::readIncrementally(infile, destination, n, done, rawrecords::ReadMode::UntilComplete, &last) ==
+      rawrecords::rds_complete)
     return ReadEnd::Complete;
   return last < 0 ? ReadEnd::Error : ReadEnd::EndOfFile;
 }
 
-off_t RunFileReader::backup(off_t n) {
-  return ::lseek(infile, -n, SEEK_CUR);
-}
+off_t RunFileReader::backup(off_t n) { return ::lseek(infile, -n, SEEK_CUR); }
 
-off_t RunFileReader::forward(off_t n) {
-  return ::lseek(infile, n, SEEK_CUR);
-}
+off_t RunFileReader::forward(off_t n) { return ::lseek(infile, n, SEEK_CUR); }
 
-off_t RunFileReader::rewind(off_t offset) {
-  return ::lseek(infile, offset, SEEK_SET);
-}
+off_t RunFileReader::rewind(off_t offset) { return ::lseek(infile, offset, SEEK_SET); }
 
-off_t RunFileReader::curpos() {
-  return ::lseek(infile, 0, SEEK_CUR);
-}
+off_t RunFileReader::curpos() { return ::lseek(infile, 0, SEEK_CUR); }
 
 int RunFileReader::savepos(off_t& offset) {
   offset = curpos();
@@ -247,9 +231,7 @@ int RunFileReader::savepos(off_t& offset) {
   return 1;
 }
 
-int RunFileReader::wordsearch(uint32_t word) {
-  return memmap_io_flag ? wordsearchMem(word) : wordsearchRead(word);
-}
+int RunFileReader::wordsearch(uint32_t word) { return memmap_io_flag ? wordsearchMem(word) : wordsearchRead(word); }
 
 int RunFileReader::wordsearchMem(uint32_t word) {
   debug("Current is %p, end of file is %p, and start is %p\n",
@@ -322,9 +304,7 @@ int RunFileReader::wordsearchreverse(uint32_t word) {
   return 0;
 }
 
-int RunFileReader::checkWord(uint32_t word) {
-  return memmap_io_flag ? checkWordMem(word) : checkWordRead(word);
-}
+int RunFileReader::checkWord(uint32_t word) { return memmap_io_flag ? checkWordMem(word) : checkWordRead(word); }
 
 int RunFileReader::checkWordMem(uint32_t word) const {
   if (!inMapping(mmfile_current, 1)) return -1;
@@ -441,18 +421,19 @@ int RunFileReader::searchPair(const PairSearch& s, off_t& offset) {
 }
 
 int RunFileReader::AdvanceToRunHeader(off_t& offset) {
-  static const PairSearch search{MarkerWords::get().runHeaderHi,
-                                 MarkerWords::get().runHeaderLo,
-                                 "AdvanceToRunHeader(): File not openned for parsing\n",
-                                 "End of file reached during run file header block start search, no header block found\n",
-                                 "Read from file failed during run header block search",
-                                 nullptr,
-                                 "AdvanceToRunHeader(): unable to save file position\n",
-                                 PairSearch::FileStart,
-                                 false,
-                                 &RunFileReader::header_start_addr,
-                                 &RunFileReader::header_start,
-                                 false};
+  static const PairSearch search{
+      MarkerWords::get().runHeaderHi,
+      MarkerWords::get().runHeaderLo,
+      "AdvanceToRunHeader(): File not openned for parsing\n",
+      "End of file reached during run file header block start search, no header block found\n",
+      "Read from file failed during run header block search",
+      nullptr,
+      "AdvanceToRunHeader(): unable to save file position\n",
+      PairSearch::FileStart,
+      false,
+      &RunFileReader::header_start_addr,
+      &RunFileReader::header_start,
+      false};
   return searchPair(search, offset);
 }
 
@@ -560,24 +541,17 @@ bool RunFileReader::checkConfigStart(void* buffer) {
   return startsWith(buffer, MarkerWords::get().configStartHi, MarkerWords::get().configStartLo);
 }
 
-bool RunFileReader::checkEventHeader(void* buffer) {
-  return startsWith(buffer, kEventMarker);
-}
+bool RunFileReader::checkEventHeader(void* buffer) { return startsWith(buffer, kEventMarker); }
 
-bool RunFileReader::checkEvent(void* buffer) {
-  return startsWith(buffer, kEventMarker);
-}
+bool RunFileReader::checkEvent(void* buffer) { return startsWith(buffer, kEventMarker); }
 
-bool RunFileReader::checkRunTail(void* buffer) {
-  return startsWith(buffer, kTailMarker);
-}
+bool RunFileReader::checkRunTail(void* buffer) { return startsWith(buffer, kTailMarker); }
 
 void RunFileReader::dumpBuffer(std::size_t bytes, unsigned int columns) {
   if (!memoryMode()) return;
   std::size_t words = bytes / 4;
-  const std::size_t left = inMapping(mmfile_current, 0)
-                               ? static_cast<std::size_t>((mappedLength() - mmfile_current) / 4)
-                               : 0;
+  const std::size_t left =
+      inMapping(mmfile_current, 0) ? static_cast<std::size_t>((mappedLength() - mmfile_current) / 4) : 0;
   if (words > left) words = left;
   dumpBuffer(cursorAddress(), words * 4, columns);
 }

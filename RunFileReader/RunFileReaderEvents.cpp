@@ -256,8 +256,7 @@ int RunFileReader::walkEvents(int& count) {
   if (memmap_io_flag && count > 0) rewind(filepos);
   // An event whose header the end of the file cuts is where a file being
   // written ends for now: the index holds the events before it.
-  if (result < 0 && !event_offset_list.empty() &&
-      event_offset_list.back() + kHeaderBytes > fileSize()) {
+  if (result < 0 && !event_offset_list.empty() && event_offset_list.back() + kHeaderBytes > fileSize()) {
     event_offset_list.pop_back();
     if (!event_addr_list.empty()) event_addr_list.pop_back();
     --count;

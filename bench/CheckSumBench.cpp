@@ -24,9 +24,7 @@ void crcThroughput(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
-void BM_CRC_Boost(benchmark::State& state) {
-  crcThroughput<&rawrecords::QuorCheckSum::crcPortable>(state);
-}
+void BM_CRC_Boost(benchmark::State& state) { crcThroughput<&rawrecords::QuorCheckSum::crcPortable>(state); }
 
 void BM_CRC_Hardware(benchmark::State& state) {
   if (!rawrecords::QuorCheckSum::hasHardwareCRC()) {

@@ -30,15 +30,12 @@ std::vector<uint32_t> simulatedBlock(float probability) {
   return std::vector<uint32_t>(words, words + block.sizeofdata());
 }
 
-float probabilityOf(const benchmark::State& state) {
-  return static_cast<float>(state.range(0)) / 100.0f;
-}
+float probabilityOf(const benchmark::State& state) { return static_cast<float>(state.range(0)) / 100.0f; }
 
 // Lays a view, walks every microblock and checks the checksum.
 void BM_DataBlockWalkAndCheck(benchmark::State& state) {
   const std::vector<uint32_t> words = simulatedBlock(probabilityOf(state));
-  rawrecords::RawDataBlock view(words.data(), rawrecords::rawrawrecord::RAWRECORD_UNKNOWN_VERSION,
-                                0);
+  rawrecords::RawDataBlock view(words.data(), rawrecords::rawrawrecord::RAWRECORD_UNKNOWN_VERSION, 0);
   for (auto _ : state) {
     view.setBufferSource(words.data());
     uint32_t walked = 0;
@@ -46,8 +43,7 @@ void BM_DataBlockWalkAndCheck(benchmark::State& state) {
       benchmark::DoNotOptimize(view.getFloatingMicroBlock());
       ++walked;
     }
-    if (walked != kMicroBlocks || view.calculateCheckSum(0) != 0)
-      state.SkipWithError("walk or checksum failed");
+    if (walked != kMicroBlocks || view.calculateCheckSum(0) != 0) state.SkipWithError("walk or checksum failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * words.size());
 }

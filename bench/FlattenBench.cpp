@@ -110,12 +110,13 @@ void BM_FlattenPixelThresholds(benchmark::State& state) {
     tree += Seconds(t);
     t = Clock::now();
     fw::TextList dcms;
-    const bool listed = table->GetConnection() && table->ExistsInDB() && fw::_getDistinctDCMNames(table, ancestry, dcms);
+    const bool listed =
+        table->GetConnection() && table->ExistsInDB() && fw::_getDistinctDCMNames(table, ancestry, dcms);
     table->Clear();
     keys += Seconds(t);
     t = Clock::now();
-    const bool built = listed && fw::_populateTableByDCMFEBAndPixel(false, table, kNewId, data,
-                                                                    data.getDataColumnNames(), dcms);
+    const bool built =
+        listed && fw::_populateTableByDCMFEBAndPixel(false, table, kNewId, data, data.getDataColumnNames(), dcms);
     build += Seconds(t);
     t = Clock::now();
     const bool stored = built && table->BulkInsertInDB(100);

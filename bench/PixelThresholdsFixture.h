@@ -24,7 +24,9 @@ constexpr int kPixels = 32;
 constexpr int kPixelRows = kDcms * kFebs * kPixels;
 const char* const kPixelThresholdsDefinition = "QuorDatabase/tables/DAQConfig/PixelThresholds.xml";
 
-inline std::string DcmName(int dcm) { return "dcm-2-" + std::to_string(dcm / 7 + 1) + "-" + std::to_string(dcm % 7 + 1); }
+inline std::string DcmName(int dcm) {
+  return "dcm-2-" + std::to_string(dcm / 7 + 1) + "-" + std::to_string(dcm % 7 + 1);
+}
 inline int Threshold(int dcm, int feb, int pixel) { return (dcm * 131 + feb * 17 + pixel) % 1000; }
 
 namespace detail {
@@ -58,8 +60,8 @@ inline std::string WritePixelThresholds() {
   for (int d = 0; d < kDcms; ++d) {
     for (int f = 0; f < kFebs; ++f)
       for (int p = 0; p < kPixels; ++p)
-        block += std::to_string(kParentId) + '\t' + DcmName(d) + '\t' + std::to_string(f) + '\t' +
-                 std::to_string(p) + '\t' + std::to_string(Threshold(d, f, p)) + '\n';
+        block += std::to_string(kParentId) + '\t' + DcmName(d) + '\t' + std::to_string(f) + '\t' + std::to_string(p) +
+                 '\t' + std::to_string(Threshold(d, f, p)) + '\n';
     if (PQputCopyData(conn.get(), block.data(), static_cast<int>(block.size())) != 1) break;
     block.clear();
   }

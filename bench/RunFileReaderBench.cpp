@@ -46,8 +46,8 @@ class BenchFile {
     const long eventsEnd = base.tail;
     for (std::size_t e = 0; 4 * words.size() < kFileBytes; ++e, ++events_) {
       const long from = base.events[e % base.events.size()];
-      const long to = e % base.events.size() + 1 < base.events.size() ? base.events[e % base.events.size() + 1]
-                                                                        : eventsEnd;
+      const long to =
+          e % base.events.size() + 1 < base.events.size() ? base.events[e % base.events.size() + 1] : eventsEnd;
       words.insert(words.end(), base.words.begin() + from / 4, base.words.begin() + to / 4);
     }
     words.insert(words.end(), base.words.begin() + base.tail / 4, base.words.end());

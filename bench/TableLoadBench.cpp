@@ -30,10 +30,18 @@ std::string csvText() {
     out << i << "," << (i % 7 ? std::to_string(9000000000LL + i) : "") << "," << i * 0.25 << "," << (i % 2) << ","
         << "2024-02-" << 10 + i % 18 << " 12:" << 10 + i % 50 << ":00,";
     switch (i % 4) {
-      case 0: out << "\"note " << i << ", with a comma\""; break;
-      case 1: out << "\"a \"\"quoted\"\" note\""; break;
-      case 2: out << "\"two\nlines\""; break;
-      default: out << ""; break;
+      case 0:
+        out << "\"note " << i << ", with a comma\"";
+        break;
+      case 1:
+        out << "\"a \"\"quoted\"\" note\"";
+        break;
+      case 2:
+        out << "\"two\nlines\"";
+        break;
+      default:
+        out << "";
+        break;
     }
     out << "\n";
   }

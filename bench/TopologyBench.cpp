@@ -22,12 +22,14 @@ const uint32_t kMaxCells = 384;
 // Cells of a valid plane of the detector, 0 for a plane without channels.
 uint32_t cellsOf(int det, uint32_t plane) {
   switch (det) {
-    case 2: return plane < 896 ? 384 : 0;
+    case 2:
+      return plane < 896 ? 384 : 0;
     case 1:
       if (plane < 192) return 96;
       if (plane > 213) return 0;
       return (plane & 1) ? 96 : 64;
-    default: return rt::ReadoutTopologyOLD::getInstance()->getNumberOfChannelsInPlane(3, plane);
+    default:
+      return rt::ReadoutTopologyOLD::getInstance()->getNumberOfChannelsInPlane(3, plane);
   }
 }
 

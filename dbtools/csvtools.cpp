@@ -37,12 +37,12 @@ const int kExitFailed = 3;
 const int kProgressRows = 100000;
 
 const char kExiting[] = "  Exiting...";
-const char kNotRead[] = ": could not read ";                       // + file
+const char kNotRead[] = ": could not read ";  // + file
 const char kNoConnection[] = ": could not connect to the database";
-const char kNotInDB[] = " does not exist in the database";         // after the table name
+const char kNotInDB[] = " does not exist in the database";                         // after the table name
 const char kNotWritten[] = ": could not write the rows; nothing was written to ";  // + table
-const char kNotLoaded[] = ": could not load the rows of ";         // + table
-const char kNotDumped[] = ": could not write ";                    // + file
+const char kNotLoaded[] = ": could not load the rows of ";                         // + table
+const char kNotDumped[] = ": could not write ";                                    // + file
 
 int fail(const std::string& message) {
   std::cerr << kProgram.name << message << std::endl;

@@ -45,8 +45,7 @@ const char* const kExamples[] = {
     "1279807260.0 (UNIX time, seconds.nanoseconds)",
 };
 
-const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                               "jul", "aug", "sep", "oct", "nov", "dec"};
+const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
 
 int usage(const std::string& prog) {
   std::cerr << "Usage: " << prog << " <inputTime> \n" << kUsageLines;
@@ -151,8 +150,7 @@ bool parseCalendar(const std::string& text, struct tm& fields) {
   if (c1 == std::string::npos) return false;
   const size_t c2 = clock.find(':', c1 + 1);
   if (!readField(clock.substr(0, c1), hour)) return false;
-  if (!readField(clock.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1), minute))
-    return false;
+  if (!readField(clock.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1), minute)) return false;
   if (c2 != std::string::npos && !readField(clock.substr(c2 + 1), second)) return false;
   fields = {};
   fields.tm_year = year - 1900;
@@ -233,8 +231,7 @@ int convert(const std::string& prog, const std::string& argument) {
   const size_t dot = argument.find('.');
   if (dot != std::string::npos) {
     long long seconds = 0, nsec = 0;
-    if (!readSigned(argument.substr(0, dot), seconds) ||
-        !readSigned(fractionDigits(argument.substr(dot + 1), 9), nsec))
+    if (!readSigned(argument.substr(0, dot), seconds) || !readSigned(fractionDigits(argument.substr(dot + 1), 9), nsec))
       return usage(prog);
     return fromUnixTime(seconds, nsec);
   }

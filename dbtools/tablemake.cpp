@@ -32,10 +32,10 @@ const char kUsage[] =
     "\t -f (--file) [XML table def. file, REQUIRED]\n";
 const char kUnrecognized[] = "Unrecognized argument.";
 const char kNoConnection[] = "Could not connect to the database.  Exiting...";
-const char kNoValue[] = "No value set for ";           // + variable
+const char kNoValue[] = "No value set for ";  // + variable
 const char kNoValueEnd[] = ".  Aborting.";
 const char kExists[] = " already exists in the database.";  // after the table name
-const char kCreating[] = "Creating dB table ";          // + table name
+const char kCreating[] = "Creating dB table ";              // + table name
 const char kCreatingEnd[] = " in  database.";
 const char kExecuting[] = "Table::tablemake: Executing PGSQL command: ";
 const char kUnknownType[] = "tablemake: Unknown column type \"";  // + type
@@ -51,12 +51,12 @@ const struct {
   const char* type;
   const char* sql;
 } kTypes[] = {
-    {"int", "integer"},     {"long", "bigint"},
-    {"bigint", "bigint"},   {"short", "smallint"},
-    {"float", "real"},      {"double", "double precision"},
-    {"bool", "boolean"},    {"timestamp", "timestamp without time zone"},
-    {"date", "date"},       {"string", "text"},
-    {"text", "text"},       {"autoincr", "serial"},
+    {"int", "integer"},   {"long", "bigint"},
+    {"bigint", "bigint"}, {"short", "smallint"},
+    {"float", "real"},    {"double", "double precision"},
+    {"bool", "boolean"},  {"timestamp", "timestamp without time zone"},
+    {"date", "date"},     {"string", "text"},
+    {"text", "text"},     {"autoincr", "serial"},
 };
 
 bool sqlType(const std::string& type, std::string& sql) {
@@ -188,13 +188,26 @@ int main(int argc, char** argv) {
   int c;
   while ((c = getopt_long(argc, argv, "h:p:n:d:f:u:", kOptions, nullptr)) != -1) {
     switch (c) {
-      case 'h': settings.host = optarg; break;
-      case 'p': settings.port = optarg; break;
-      case 'n': settings.name = optarg; break;
-      case 'd': settings.detector = optarg; break;
-      case 'f': settings.file = optarg; break;
-      case 'u': settings.user = optarg; break;
-      default: break;  // getopt_long has complained; the option is ignored
+      case 'h':
+        settings.host = optarg;
+        break;
+      case 'p':
+        settings.port = optarg;
+        break;
+      case 'n':
+        settings.name = optarg;
+        break;
+      case 'd':
+        settings.detector = optarg;
+        break;
+      case 'f':
+        settings.file = optarg;
+        break;
+      case 'u':
+        settings.user = optarg;
+        break;
+      default:
+        break;  // getopt_long has complained; the option is ignored
     }
   }
   if (optind < argc) {

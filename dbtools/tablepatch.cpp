@@ -87,8 +87,8 @@ std::string applyLine(Table& table, const std::vector<std::string>& fields) {
   std::unique_ptr<Row> row(table.NewRow());
   for (size_t c = 0; c < k; ++c)
     if (!row->Set(table.GetPKeyCol(static_cast<int>(c))->Name(), key[c]))
-      return "key column \"" + table.GetPKeyCol(static_cast<int>(c))->Name() + "\" refuses the value \"" +
-             key[c] + "\"";
+      return "key column \"" + table.GetPKeyCol(static_cast<int>(c))->Name() + "\" refuses the value \"" + key[c] +
+             "\"";
   for (size_t i = k; i < fields.size(); i += 2) row->Set(fields[i], fields[i + 1]);
   table.AddRow(row.get());
   return "";

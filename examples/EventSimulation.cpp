@@ -36,8 +36,7 @@ Words wordsOf(const RawDAQData& record) {
 // another nanoslice version than the simulator's own.
 class SimulatedDCM {
  public:
-  SimulatedDCM(uint32_t dcm, const Plan& plan)
-      : _dcm(new DCMSimulator(plan.boardMask, plan.hitProbability)) {
+  SimulatedDCM(uint32_t dcm, const Plan& plan) : _dcm(new DCMSimulator(plan.boardMask, plan.hitProbability)) {
     _dcm->diblockID = kDiblock;
     _dcm->dcmID = dcm;
     _dcm->initFEBList();
@@ -169,11 +168,12 @@ bool sameWords(const RawDAQData& record, const Words& expected) {
   return record.sizeofdata() == expected.size() && wordsOf(record) == expected;
 }
 
-void checkBlock(const RawDataBlock& block, const BuiltEvent& built, uint32_t b, Checker& c,
-                Summary& summary) {
+void checkBlock(const RawDataBlock& block, const BuiltEvent& built, uint32_t b, Checker& c, Summary& summary) {
   ++summary.dataBlocks;
-  if (block.calculateCheckSum(0) == 0) ++summary.goodBlockChecksums;
-  else c.expect(false, "bad data-block checksum", b);
+  if (block.calculateCheckSum(0) == 0)
+    ++summary.goodBlockChecksums;
+  else
+    c.expect(false, "bad data-block checksum", b);
   if (b >= built.blocks.size()) return c.expect(false, "block not built", b);
   c.expect(sameWords(block, built.blocks[b]), "data-block words differ", b);
   c.expect(block.getTrigNum() == built.triggerNumber, "trigger number differs", b);
@@ -191,18 +191,15 @@ void checkBlock(const RawDataBlock& block, const BuiltEvent& built, uint32_t b, 
       if (!micro->setFloatingNanoSlice(k)) return c.expect(false, "nanoslice not reached", b);
       ++summary.nanoSlices;
       const RawNanoSlice* nano = micro->getFloatingNanoSlice();
-      const Words expected(slices[m].begin() + 3 + k * size,
-                           slices[m].begin() + 3 + (k + 1) * size);
-      c.expect(sameWords(*nano, expected) && nano->getPulseHeight() != 0,
-               "nanoslice differs", b);
+      const Words expected(slices[m].begin() + 3 + k * size, slices[m].begin() + 3 + (k + 1) * size);
+      c.expect(sameWords(*nano, expected) && nano->getPulseHeight() != 0, "nanoslice differs", b);
     }
   }
 }
 
 }  // namespace
 
-Summary check(const uint32_t* words, std::size_t n, version_t event_version,
-              const std::vector<BuiltEvent>& built) {
+Summary check(const uint32_t* words, std::size_t n, version_t event_version, const std::vector<BuiltEvent>& built) {
   Summary summary;
   std::unique_ptr<RawEvent> event;
   std::size_t at = 0;
@@ -218,8 +215,10 @@ Summary check(const uint32_t* words, std::size_t n, version_t event_version,
       break;
     }
     ++summary.events;
-    if (event->calculateCheckSum(0) == 0) ++summary.goodEventChecksums;
-    else c.expect(false, "bad event checksum");
+    if (event->calculateCheckSum(0) == 0)
+      ++summary.goodEventChecksums;
+    else
+      c.expect(false, "bad event checksum");
     at += size;
     if (e >= built.size()) {
       c.expect(false, "event not built");
@@ -236,8 +235,7 @@ Summary check(const uint32_t* words, std::size_t n, version_t event_version,
                  trigger->getTriggerStart() == b.triggerStart,
              "trigger differs");
     const RawEventTail* tail = event->getTail();
-    c.expect(tail && tail->getEventSize() == size && tail->getEventNumberLo() == b.number,
-             "tail differs");
+    c.expect(tail && tail->getEventSize() == size && tail->getEventNumberLo() == b.number, "tail differs");
     c.expect(event->getDataBlockNumber() == b.blocks.size(), "data-block count differs");
     for (uint32_t i = 0; i < event->getDataBlockNumber(); ++i) {
       if (!event->setFloatingDataBlock(i)) {
@@ -252,10 +250,9 @@ Summary check(const uint32_t* words, std::size_t n, version_t event_version,
 
 std::string summaryLine(const Summary& s) {
   std::ostringstream line;
-  line << "events " << s.events << ", data blocks " << s.dataBlocks << ", microblocks "
-       << s.microBlocks << ", microslices " << s.microSlices << ", nanoslices " << s.nanoSlices
-       << "; checksums good: events " << s.goodEventChecksums << "/" << s.events
-       << ", data blocks " << s.goodBlockChecksums << "/" << s.dataBlocks;
+  line << "events " << s.events << ", data blocks " << s.dataBlocks << ", microblocks " << s.microBlocks
+       << ", microslices " << s.microSlices << ", nanoslices " << s.nanoSlices << "; checksums good: events "
+       << s.goodEventChecksums << "/" << s.events << ", data blocks " << s.goodBlockChecksums << "/" << s.dataBlocks;
   return line.str();
 }
 

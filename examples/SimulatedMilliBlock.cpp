@@ -4,8 +4,7 @@
 
 #include "MilliRing/RawMilliBlock.h"
 
-std::vector<uint8_t> packMilliBlock(uint32_t seqNum, uint64_t timeStart, uint64_t timeEnd,
-                                    uint16_t flags,
+std::vector<uint8_t> packMilliBlock(uint32_t seqNum, uint64_t timeStart, uint64_t timeEnd, uint16_t flags,
                                     const std::vector<rawrecords::RawMilliSlice>& slices) {
   const size_t prefix = 32;
   rawrecords::RawMilliBlockHeader header{};

@@ -2,8 +2,7 @@
 
 #include "RawRecords/RawMicroSlice.h"
 
-void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart,
-                              uint32_t microSlices) {
+void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart, uint32_t microSlices) {
   milli.setGlobalDCMID(0x2A05);
   milli.setPartition(1);
   milli.setTimeStart(timeStart);

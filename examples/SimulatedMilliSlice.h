@@ -7,7 +7,6 @@
 
 /// Fills `milli` with simulated microslices (hits from the board simulator)
 /// starting at `timeStart`, then closes it with its index and checksum.
-void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart,
-                              uint32_t microSlices = 4);
+void buildSimulatedMilliSlice(rawrecords::RawMilliSlice& milli, uint32_t timeStart, uint32_t microSlices = 4);
 
 #endif  // EXAMPLES_SIMULATEDMILLISLICE_H

@@ -8,8 +8,7 @@
 // own buffer back on every path.
 class StreamRedirect {
  public:
-  StreamRedirect(std::ostream& stream, std::streambuf* buffer)
-      : stream_(stream), old_(stream.rdbuf(buffer)) {}
+  StreamRedirect(std::ostream& stream, std::streambuf* buffer) : stream_(stream), old_(stream.rdbuf(buffer)) {}
   ~StreamRedirect() { stream_.rdbuf(old_); }
   StreamRedirect(const StreamRedirect&) = delete;
   StreamRedirect& operator=(const StreamRedirect&) = delete;

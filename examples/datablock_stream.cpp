@@ -100,11 +100,9 @@ int readBack(int fd, uint32_t blocks) {
     const bool walked = walk(block, count);
     const bool good = block.calculateCheckSum(0) == 0;
     const bool summary = block.getMarker() == rawrecords::datablockheader::SummaryBlock_Marker;
-    std::printf("block %u: marker 0x%04X, %u words, %u %s, %s, checksum %s\n", n,
-                block.getMarker(), block.getDataSize(), block.getNumMicroBlocks(),
-                summary ? "summaries" : "microblocks",
-                walked ? (summary ? "entries read" : "walked") : "walk FAILED",
-                good ? "good" : "BAD");
+    std::printf("block %u: marker 0x%04X, %u words, %u %s, %s, checksum %s\n", n, block.getMarker(),
+                block.getDataSize(), block.getNumMicroBlocks(), summary ? "summaries" : "microblocks",
+                walked ? (summary ? "entries read" : "walked") : "walk FAILED", good ? "good" : "BAD");
     if (!walked || !good) result = kExitCorrupt;
   }
   return result;

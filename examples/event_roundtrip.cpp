@@ -74,8 +74,7 @@ int roundTrip(const char* path) {
     std::perror(path);
     return kExitIo;
   }
-  const eventsim::Summary summary =
-      eventsim::check(words.data(), words.size(), plan.versions.event, built.events);
+  const eventsim::Summary summary = eventsim::check(words.data(), words.size(), plan.versions.event, built.events);
   std::cout << eventsim::summaryLine(summary) << "\n";
   for (const std::string& mismatch : summary.mismatches) std::cerr << mismatch << "\n";
   const bool good = summary.mismatches.empty() && summary.events == built.events.size();

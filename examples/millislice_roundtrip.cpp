@@ -56,14 +56,12 @@ int roundTrip(const char* path) {
   }
 
   std::cout << "millislice of " << read.sizeofdata() << " words, " << read.getMicrosliceNumber()
-            << " microslices, checksum " << (read.calculateCheckSum(0) == 0 ? "good" : "BAD")
-            << ", index of " << (read.getMilliSliceIndex() ? read.getMilliSliceIndex()->getIndexNumber() : 0)
-            << " entries\n";
+            << " microslices, checksum " << (read.calculateCheckSum(0) == 0 ? "good" : "BAD") << ", index of "
+            << (read.getMilliSliceIndex() ? read.getMilliSliceIndex()->getIndexNumber() : 0) << " entries\n";
   for (uint32_t i = 0; read.setFloatingMicroSlice(i); ++i) {
     const rawrecords::RawMicroSlice* micro = read.getFloatingMicroSlice();
-    std::cout << "  microslice " << i << ": time " << micro->getTime() << ", "
-              << micro->getNumNanoSlices() << " hits, simulated " << micro->getMonteCarloFlag()
-              << "\n";
+    std::cout << "  microslice " << i << ": time " << micro->getTime() << ", " << micro->getNumNanoSlices()
+              << " hits, simulated " << micro->getMonteCarloFlag() << "\n";
   }
   return read.calculateCheckSum(0) == 0 ? kExitOk : kExitCorrupt;
 }

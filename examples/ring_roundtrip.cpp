@@ -98,8 +98,7 @@ struct Tally {
 // A milliblock is good when it comes after the last one, holds all its
 // millislices in window order and every checksum is right.
 void checkBlock(const rawrecords::RawMilliBlock& block, Tally& tally) {
-  bool good = block.getSeqNum() > tally.lastSeq && !block.buffer_overflow() &&
-              block.slices.size() == kSlicesPerBlock;
+  bool good = block.getSeqNum() > tally.lastSeq && !block.buffer_overflow() && block.slices.size() == kSlicesPerBlock;
   for (size_t i = 0; good && i < block.slices.size(); ++i) {
     const rawrecords::RawMilliSlice& milli = block.slices[i];
     good = milli.calculateCheckSum(0) == 0 && milli.isCRCCalculationUsed() &&
@@ -147,17 +146,15 @@ int roundTrip(unsigned key, uint32_t bufs) {
   }
   if (!writerDone) ::waitpid(writer, &writerStatus, 0);
 
-  std::cout << "ring of " << bufs << " buffers of " << bufferBytes / 1048576 << " MiB: sent "
-            << kMilliBlocks << " milliblocks of " << kSlicesPerBlock << " millislices from "
-            << kDCMs << " DCMs, received " << tally.blocks << " (" << tally.slices
-            << " millislices, checksums good), lost " << milliReader.missed() << ", bad "
-            << tally.bad << "\n";
+  std::cout << "ring of " << bufs << " buffers of " << bufferBytes / 1048576 << " MiB: sent " << kMilliBlocks
+            << " milliblocks of " << kSlicesPerBlock << " millislices from " << kDCMs << " DCMs, received "
+            << tally.blocks << " (" << tally.slices << " millislices, checksums good), lost " << milliReader.missed()
+            << ", bad " << tally.bad << "\n";
   if (!WIFEXITED(writerStatus) || WEXITSTATUS(writerStatus) != 0) {
     std::cerr << kWriterFailed << "\n";
     return kExitRing;
   }
-  return tally.bad == 0 && tally.blocks + milliReader.missed() == kMilliBlocks ? kExitOk
-                                                                             : kExitCorrupt;
+  return tally.bad == 0 && tally.blocks + milliReader.missed() == kMilliBlocks ? kExitOk : kExitCorrupt;
 }
 
 }  // namespace

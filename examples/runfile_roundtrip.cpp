@@ -81,8 +81,7 @@ class EventQuality {
   std::size_t failed_ = 0;
 };
 
-std::size_t readInMemory(const char* path, const simulated::RunFile& file, Check& check,
-                         EventQuality& quality) {
+std::size_t readInMemory(const char* path, const simulated::RunFile& file, Check& check, EventQuality& quality) {
   runfilereader::RunFileReader reader;
   check.equal("memory mode kind", reader.open(path), 1);
   checkBlocks(reader, file, check);
@@ -149,8 +148,8 @@ int roundTrip(const char* path) {
   std::cout << "raw run file: " << runfilereader::RunFileReader::filetypes[kind.getFileType()] << ", "
             << 4 * file.words.size() << " bytes; run header at " << file.header << ", configuration block "
             << file.configStart << " to " << file.configEnd << ", run tail at " << file.tail << "\n"
-            << "events written " << file.events.size() << ", found in memory mode " << inMemory
-            << ", in read mode " << throughRead << ": " << (check.ok() ? "all match" : "MISMATCH") << "\n"
+            << "events written " << file.events.size() << ", found in memory mode " << inMemory << ", in read mode "
+            << throughRead << ": " << (check.ok() ? "all match" : "MISMATCH") << "\n"
             << "events checked " << quality.checked() << ", failed " << quality.failed()
             << "; quality-check log: " << logPath << "\n";
   if (!check.ok()) std::cerr << path << ": " << check.mismatch() << "\n";

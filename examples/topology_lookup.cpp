@@ -34,11 +34,11 @@ int lookUp() {
     const unsigned lchan = map->encodeLChan(l.detector, l.plane, l.cell);
     const unsigned dchan = map->encodeDChan(lchan);
     const unsigned back = map->encodeLChan(dchan);
-    std::cout << l.name << " plane " << l.plane << " cell " << l.cell << ": offline " << hex(lchan)
-              << " -> DAQ " << hex(dchan) << " -> offline " << hex(back) << "\n";
+    std::cout << l.name << " plane " << l.plane << " cell " << l.cell << ": offline " << hex(lchan) << " -> DAQ "
+              << hex(dchan) << " -> offline " << hex(back) << "\n";
     if (back != lchan) {
-      std::cerr << "topology_lookup: the " << l.name << " round trip gives " << hex(back) << " for "
-                << hex(lchan) << "\n";
+      std::cerr << "topology_lookup: the " << l.name << " round trip gives " << hex(back) << " for " << hex(lchan)
+                << "\n";
       return kExitMismatch;
     }
     if (l.detector == 3) kovraWord = dchan;

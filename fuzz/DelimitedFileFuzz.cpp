@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   DelimitedFile::Records records;
   std::string error;
-  const bool ok = (data[0] & 1) ? DelimitedFile::ParseSSV(text, records, error)
-                                : DelimitedFile::ParseCSV(text, records, error);
+  const bool ok =
+      (data[0] & 1) ? DelimitedFile::ParseSSV(text, records, error) : DelimitedFile::ParseCSV(text, records, error);
   if (!ok) return 0;
   // Conversion failures print a line each: keep them off the fuzzer's output.
   NullStream quiet;

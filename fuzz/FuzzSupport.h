@@ -47,7 +47,7 @@ struct RecordInput {
 // A pipe whose reader never blocks: before each read the next chunk is
 // written when the pipe is empty, and the write end is closed after the last.
 class ChunkedPipe {
-public:
+ public:
   ChunkedPipe(const uint8_t* bytes, std::size_t size, std::size_t chunk)
       : fBytes(bytes), fSize(std::min<std::size_t>(size, 60000)), fChunk(chunk) {
     int fds[2];
@@ -84,7 +84,7 @@ public:
     return false;
   }
 
-private:
+ private:
   const uint8_t* fBytes;
   std::size_t fSize, fAt = 0, fChunk;
   int fRead = -1, fWrite = -1;

@@ -15,7 +15,7 @@ namespace {
 // Runs each test with a private TMPDIR and checks that nothing is left
 // behind: no child to reap, no descriptor, no file.
 class BackgroundProcessTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { _descriptors = openDescriptorCount(); }
   void expectNothingLeft() {
     EXPECT_TRUE(noChildLeft());
@@ -95,9 +95,9 @@ TEST_F(BackgroundProcessTest, SummaryPrefixesEveryLine) {
     SCOPED_TRACE(c.command);
     BackgroundProcess process(c.command, "the description");
     process.waitForDone();
-    EXPECT_EQ(process.getFormattedSummary(), "*** BackgroundProcess result: *** \n  Command: " +
-                                                 std::string(c.command) +
-                                                 "\n  Description: the description\n" + c.summaryTail);
+    EXPECT_EQ(process.getFormattedSummary(),
+              "*** BackgroundProcess result: *** \n  Command: " + std::string(c.command) +
+                  "\n  Description: the description\n" + c.summaryTail);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(BackgroundProcessTest, CaptureFileThatCannotBeMadeIsReportedAndTheCommand
 namespace {
 
 class SleepyTask : public quordaq::Runnable {
-public:
+ public:
   void run() override {}
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 // A timed policy whose last update the test can place in the past.
 class SettableTimedPolicy : public TimedCachePolicy {
-public:
+ public:
   using TimedCachePolicy::TimedCachePolicy;
   void setLastUpdate(time_t t) { _lastUpdateTime = t; }
   time_t timeout() const { return _timeoutInSeconds; }
@@ -24,7 +24,7 @@ public:
 
 // Counts loads and clears, and exposes the reload step.
 class CountingCache : public Cache {
-public:
+ public:
   explicit CountingCache(const CachePolicy& policy) : Cache(policy) {}
   void reload() {
     std::lock_guard<std::mutex> lock(_cacheMutex);
@@ -35,7 +35,7 @@ public:
   int loads = 0;
   int clears = 0;
 
-protected:
+ protected:
   void _loadDataIntoCache() override { ++loads; }
   void _clearCachedData() override { ++clears; }
 };
@@ -56,10 +56,8 @@ TEST(TimedCachePolicy, ExpiryAroundTheTimeout) {
     time_t secondsBack;
     bool expired;
   } cases[] = {
-      {"never updated", false, 0, true},
-      {"just updated", true, 0, false},
-      {"half the time-out back", true, 30, false},
-      {"exactly the time-out back", true, 60, true},
+      {"never updated", false, 0, true},           {"just updated", true, 0, false},
+      {"half the time-out back", true, 30, false}, {"exactly the time-out back", true, 60, true},
       {"past the time-out", true, 61, true},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,7 @@ namespace {
 // A private cache so a test sees only its own entries; it registers and
 // unregisters itself like the process-wide one.
 class TestEnvVarCache : public EnvVarCache {
-public:
+ public:
   TestEnvVarCache() : EnvVarCache(quordaq::CachePolicy()) {}
   size_t entries() {
     std::lock_guard<std::mutex> lock(_cacheMutex);
@@ -24,9 +24,7 @@ public:
   }
 };
 
-std::string uniqueName(const char* stem) {
-  return std::string("QUOR_TEST_") + stem + "_" + std::to_string(getpid());
-}
+std::string uniqueName(const char* stem) { return std::string("QUOR_TEST_") + stem + "_" + std::to_string(getpid()); }
 
 }  // namespace
 
@@ -78,7 +76,10 @@ TEST(EnvVarCache, TypedLookups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = uniqueName("TYPED") + "_" + std::to_string(i++);
-    if (c.value) setenv(name.c_str(), c.value, 1); else unsetenv(name.c_str());
+    if (c.value)
+      setenv(name.c_str(), c.value, 1);
+    else
+      unsetenv(name.c_str());
     EXPECT_EQ(cache.getEnvVarAsLong(name, 7), c.asLong);
     EXPECT_DOUBLE_EQ(cache.getEnvVarAsDouble(name, 0.5), c.asDouble);
     unsetenv(name.c_str());

@@ -15,12 +15,8 @@ TEST(HexUtils, Format) {
     int ndigits;
     const char* expected;
   } cases[] = {
-      {255, false, 4, "0x00FF"},
-      {-1, false, 2, "0xFFFFFFFF"},
-      {26, false, 0, "0x1A"},
-      {0, false, 0, "0x0"},
-      {-1, true, 2, "0xFFFFFFFFFFFFFFFF"},
-      {0xABCDEF012L, true, 12, "0x000ABCDEF012"},
+      {255, false, 4, "0x00FF"}, {-1, false, 2, "0xFFFFFFFF"},        {26, false, 0, "0x1A"},
+      {0, false, 0, "0x0"},      {-1, true, 2, "0xFFFFFFFFFFFFFFFF"}, {0xABCDEF012L, true, 12, "0x000ABCDEF012"},
       {26, true, -3, "0x1A"},
   };
   for (const Case& c : cases) {
@@ -52,9 +48,9 @@ TEST(HexUtils, IsValidHex) {
     const char* text;
     bool valid;
   } cases[] = {
-      {" 0xff ", true},   {"0XaB", true},       {"0x0000ff", true}, {"0xFFFFFFFFFFFFFFFF", true},
-      {"0x", false},      {"ff", false},        {"0xFG", false},    {"0x1FFFFFFFFFFFFFFFF", false},
-      {"0x 1", false},    {"0x-1", false},      {"", false},        {"0xff x", false},
+      {" 0xff ", true}, {"0XaB", true},  {"0x0000ff", true}, {"0xFFFFFFFFFFFFFFFF", true},
+      {"0x", false},    {"ff", false},   {"0xFG", false},    {"0x1FFFFFFFFFFFFFFFF", false},
+      {"0x 1", false},  {"0x-1", false}, {"", false},        {"0xff x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(HexUtils::isValidHex(c.text), c.valid) << "'" << c.text << "'";
 }
@@ -67,14 +63,10 @@ TEST(HexUtils, Parse) {
     bool longOk;
     long longValue;
   } cases[] = {
-      {"0xFFFFFFFF", true, -1, true, 0xFFFFFFFFL},
-      {"0x100000000", false, 0, true, 0x100000000L},
-      {"0x7fffffff", true, 0x7fffffff, true, 0x7fffffff},
-      {" 0xff", true, 255, true, 255},
-      {"  0xFFFFFFFF", false, 0, true, 0xFFFFFFFFL},
-      {"0xFFFFFFFFFFFFFFFF", false, 0, true, -1},
-      {"0x0FFFFFFFFFFFFFFFF", false, 0, false, 0},
-      {"0xZZ", false, 0, false, 0},
+      {"0xFFFFFFFF", true, -1, true, 0xFFFFFFFFL},        {"0x100000000", false, 0, true, 0x100000000L},
+      {"0x7fffffff", true, 0x7fffffff, true, 0x7fffffff}, {" 0xff", true, 255, true, 255},
+      {"  0xFFFFFFFF", false, 0, true, 0xFFFFFFFFL},      {"0xFFFFFFFFFFFFFFFF", false, 0, true, -1},
+      {"0x0FFFFFFFFFFFFFFFF", false, 0, false, 0},        {"0xZZ", false, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -6,9 +6,9 @@
 #include "DaqKit/LocationUtils.h"
 #include "DaqKit/test/ProcessTestSupport.h"
 
-using quordaq::LocationUtils;
 using processtest::EnvGuard;
 using processtest::ScratchDir;
+using quordaq::LocationUtils;
 
 namespace {
 
@@ -20,13 +20,13 @@ struct Roots {
 };
 
 class RootsGuard {
-public:
+ public:
   explicit RootsGuard(const Roots& r)
       : _private("KAV_PRIVATE_CONTEXT", r.privateRoot),
         _public("KAV_PUBLIC_CONTEXT", r.publicRoot),
         _xml("QUORDAQXML_DIR", r.xmlRoot) {}
 
-private:
+ private:
   EnvGuard _private, _public, _xml;
 };
 
@@ -46,13 +46,14 @@ TEST(LocationUtils, TranslateURL) {
       {"private root of a dot is never taken", {".", "/rel", nullptr}, "kav://pkg/file", "/rel/pkg/file"},
       {"no root gives the text back", {nullptr, nullptr, nullptr}, "kav://pkg/file", "kav://pkg/file"},
       {"private root where the file exists", {p.c_str(), "/rel", nullptr}, "kav://pkg/file", p + "/pkg/file"},
-      {"public root when the private file is missing", {p.c_str(), "/rel", nullptr}, "kav://pkg/other",
+      {"public root when the private file is missing",
+       {p.c_str(), "/rel", nullptr},
+       "kav://pkg/other",
        "/rel/pkg/other"},
       {"private root only, file missing", {p.c_str(), nullptr, nullptr}, "kav://pkg/other", "kav://pkg/other"},
       {"empty public root counts as set", {nullptr, "", nullptr}, "kav://a", "/a"},
       {"xml with leading blanks", {nullptr, nullptr, "/x"}, "  xml://conf/t.xml", "/x/conf/t.xml"},
-      {"xml without root keeps its blanks", {nullptr, nullptr, nullptr}, "  xml://conf/t.xml",
-       "  xml://conf/t.xml"},
+      {"xml without root keeps its blanks", {nullptr, nullptr, nullptr}, "  xml://conf/t.xml", "  xml://conf/t.xml"},
       {"other text unchanged", {"/p", "/rel", "/x"}, "  file:///etc", "  file:///etc"},
       {"prefix must be whole", {nullptr, "/rel", "/x"}, "kav:/a", "kav:/a"},
   };
@@ -87,8 +88,9 @@ TEST(LocationUtils, ReplaceEnvVars) {
 }
 
 TEST(LocationUtils, ValueThatRefersToItselfReturns) {
-  for (const char* value : {"a${QUOR_TEST_SELF}", "${QUOR_TEST_SELF}${QUOR_TEST_SELF}",
-                            "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx${QUOR_TEST_SELF}"}) {
+  for (const char* value :
+       {"a${QUOR_TEST_SELF}", "${QUOR_TEST_SELF}${QUOR_TEST_SELF}",
+        "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx${QUOR_TEST_SELF}"}) {
     SCOPED_TRACE(value);
     EnvGuard self("QUOR_TEST_SELF", value);
     const std::string result = LocationUtils::replaceEnvVars("${QUOR_TEST_SELF}");

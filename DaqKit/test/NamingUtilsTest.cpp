@@ -66,14 +66,16 @@ TEST(SHMConvention, SizesAndIds) {
 namespace {
 
 class Record : public XMLSerializable {
-public:
+ public:
   explicit Record(std::string text = "") : _text(std::move(text)) {}
   std::string serialize() const override { return _text; }
   void deserialize(const std::string& text) override { _text = text; }
-  boost::shared_ptr<XMLSerializable> clone() const override { return boost::shared_ptr<XMLSerializable>(new Record(*this)); }
+  boost::shared_ptr<XMLSerializable> clone() const override {
+    return boost::shared_ptr<XMLSerializable>(new Record(*this));
+  }
   std::string getClassName() const override { return "ns::myRecord"; }
 
-private:
+ private:
   std::string _text;
 };
 
@@ -84,8 +86,12 @@ TEST(XMLDeserializationRegistry, TranslatedNames) {
     const char* name;
     const char* translated;
   } cases[] = {
-      {"ns::myRecord", "ns.MyRecord"}, {"a::b::c", "a.b.C"}, {"plain", "plain"},
-      {"ns.x", "ns.X"},                {"ends.", "ends."},  {"", ""},
+      {"ns::myRecord", "ns.MyRecord"},
+      {"a::b::c", "a.b.C"},
+      {"plain", "plain"},
+      {"ns.x", "ns.X"},
+      {"ends.", "ends."},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(XMLDeserializationRegistry::translateClassName(c.name), c.translated);
 }

@@ -15,7 +15,7 @@ namespace {
 
 // Makes the test process the reaper of orphans below it, for one test.
 class SubreaperGuard {
-public:
+ public:
   SubreaperGuard() { _ok = prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0; }
   ~SubreaperGuard() {
     killAndReapAdopted();
@@ -38,7 +38,7 @@ public:
     }
   }
 
-private:
+ private:
   bool _ok;
 };
 

@@ -39,7 +39,7 @@ inline bool isEmptyDirectory(const std::string& path) { return std::filesystem::
 
 // A private directory, removed with its content.
 class ScratchDir {
-public:
+ public:
   ScratchDir() {
     char name[] = "/tmp/quordaq_test_XXXXXX";
     _path = mkdtemp(name) ? name : "";
@@ -58,13 +58,13 @@ public:
     return file(name);
   }
 
-private:
+ private:
   std::string _path;
 };
 
 // Sets (or unsets, for a null value) a variable and restores it on exit.
 class EnvGuard {
-public:
+ public:
   EnvGuard(const char* name, const char* value) : _name(name) {
     const char* old = std::getenv(name);
     if (old) _old = old;
@@ -74,7 +74,7 @@ public:
   EnvGuard(const EnvGuard&) = delete;
   EnvGuard& operator=(const EnvGuard&) = delete;
 
-private:
+ private:
   void set(const char* value) {
     if (value) {
       setenv(_name.c_str(), value, 1);
@@ -86,9 +86,7 @@ private:
   std::optional<std::string> _old;
 };
 
-inline void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path) << content;
-}
+inline void writeFile(const std::string& path, const std::string& content) { std::ofstream(path) << content; }
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path);

@@ -14,7 +14,7 @@ namespace {
 
 // A child of the test process that waits until it is killed.
 class PausedChild {
-public:
+ public:
   PausedChild() {
     _pid = fork();
     if (_pid == 0) {
@@ -32,13 +32,13 @@ public:
   PausedChild& operator=(const PausedChild&) = delete;
   pid_t pid() const { return _pid; }
 
-private:
+ private:
   pid_t _pid;
 };
 
 // A shell started with fork and exec; killed and reaped with its children.
 class ShellTree {
-public:
+ public:
   explicit ShellTree(const char* script) {
     _pid = fork();
     if (_pid == 0) {
@@ -58,7 +58,7 @@ public:
   ShellTree& operator=(const ShellTree&) = delete;
   pid_t pid() const { return _pid; }
 
-private:
+ private:
   pid_t _pid;
 };
 

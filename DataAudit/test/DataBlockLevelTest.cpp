@@ -22,9 +22,7 @@ const char kMicroSlice[] = "Check MicroSlice";
 const char kNanoSlice[] = "Check NanoSlice";
 const uint64_t kTrigger = 0x1200000077ull;
 
-uint32_t& word(RawDataBlock& block, uint32_t index) {
-  return static_cast<uint32_t*>(block.getBuffer())[index];
-}
+uint32_t& word(RawDataBlock& block, uint32_t index) { return static_cast<uint32_t*>(block.getBuffer())[index]; }
 
 // A version-2 data block of trigger kTrigger with the given microblocks, closed.
 RawDataBlock dataBlock(const std::vector<Words>& microblocks, bool crc = true) {
@@ -67,17 +65,15 @@ TEST(DataBlockLevel, OneFaultPerRow) {
   };
   const std::vector<Case> cases = {
       {"correct", nullptr, {}},
-      {"version 0", [](RawDataBlock& b) { word(b, 0) &= ~0xFFFu, b.addCheckSum(); },
+      {"version 0",
+       [](RawDataBlock& b) { word(b, 0) &= ~0xFFFu, b.addCheckSum(); },
        {at + " version number is zero (0)"}},
-      {"trigger number", [](RawDataBlock& b) { b.setTrigNum(kTrigger + 1), b.addCheckSum(); },
-       {at + " trigger number wrong:" + std::to_string(kTrigger) + " vs " +
-        std::to_string(kTrigger + 1)}},
-      {"SIM flag", [](RawDataBlock& b) { b.setMonteCarloFlag(true), b.addCheckSum(); },
-       {at + " SIM flag wrong"}},
-      {"marker", [](RawDataBlock& b) { word(b, 0) ^= 0x00010000, b.addCheckSum(); },
-       {at + " 0xDABC marker wrong"}},
-      {"checksum", [](RawDataBlock& b) { word(b, b.sizeofdata() - 1) ^= 1; },
-       {at + " CRC checksum wrong"}},
+      {"trigger number",
+       [](RawDataBlock& b) { b.setTrigNum(kTrigger + 1), b.addCheckSum(); },
+       {at + " trigger number wrong:" + std::to_string(kTrigger) + " vs " + std::to_string(kTrigger + 1)}},
+      {"SIM flag", [](RawDataBlock& b) { b.setMonteCarloFlag(true), b.addCheckSum(); }, {at + " SIM flag wrong"}},
+      {"marker", [](RawDataBlock& b) { word(b, 0) ^= 0x00010000, b.addCheckSum(); }, {at + " 0xDABC marker wrong"}},
+      {"checksum", [](RawDataBlock& b) { word(b, b.sizeofdata() - 1) ^= 1; }, {at + " CRC checksum wrong"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

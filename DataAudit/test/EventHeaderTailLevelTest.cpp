@@ -57,15 +57,12 @@ TEST(EventHeaderTailLevel, OneFaultPerRow) {
   };
   const std::vector<Case> cases = {
       {"", nullptr},
-      {"QC ERROR: Event header 0xB3C7 left marker wrong",
-       [](Pair& p) { word(p.header, 0) ^= 0x00010000; }},
+      {"QC ERROR: Event header 0xB3C7 left marker wrong", [](Pair& p) { word(p.header, 0) ^= 0x00010000; }},
       {"QC ERROR: Event header 0xB3C7 right marker wrong", [](Pair& p) { word(p.header, 0) ^= 1; }},
       {"QC ERROR: Event tail 0xEEEE marker wrong", [](Pair& p) { word(p.tail, 0) ^= 0x00010000; }},
-      {"QC ERROR: Event tail 0x3C7B left marker wrong",
-       [](Pair& p) { word(p.tail, 3) ^= 0x00010000; }},
+      {"QC ERROR: Event tail 0x3C7B left marker wrong", [](Pair& p) { word(p.tail, 3) ^= 0x00010000; }},
       {"QC ERROR: Event tail 0x3C7B right marker wrong", [](Pair& p) { word(p.tail, 3) ^= 1; }},
-      {"QC ERROR: Event header datalogger ID is zero (0)",
-       [](Pair& p) { p.header.setDataLoggerID(0); }},
+      {"QC ERROR: Event header datalogger ID is zero (0)", [](Pair& p) { p.header.setDataLoggerID(0); }},
       {"QC ERROR: Event header ConfigIDX is zero (0)", [](Pair& p) { p.header.setConfigIDX(0); }},
       {"QC ERROR: Event tail event number wrong: " + std::to_string(kEvent + 1),
        [](Pair& p) { p.tail.setEventNumberLo(static_cast<uint32_t>(kEvent + 1)); }},
@@ -93,8 +90,7 @@ TEST(EventHeaderTailLevel, VersionZeroHeaderIsAFault) {
   old.setEventSize(120);
   p.header = old;
   bool ok = true;
-  EXPECT_EQ(check(p, true, ok),
-            Lines({kHeading, "QC ERROR: Event header version number is zero (0)"}));
+  EXPECT_EQ(check(p, true, ok), Lines({kHeading, "QC ERROR: Event header version number is zero (0)"}));
   EXPECT_FALSE(ok);
 }
 
@@ -105,7 +101,6 @@ TEST(EventHeaderTailLevel, WithoutTailTheHeaderTestsRunThenTheTailIsMissing) {
   bool ok = true;
   EXPECT_EQ(check(p, false, ok),
             Lines({kHeading, "QC ERROR: Event header 0xB3C7 right marker wrong",
-                   "QC ERROR: Event header ConfigIDX is zero (0)",
-                   "QC ERROR: Event tail missing"}));
+                   "QC ERROR: Event header ConfigIDX is zero (0)", "QC ERROR: Event tail missing"}));
   EXPECT_FALSE(ok);
 }

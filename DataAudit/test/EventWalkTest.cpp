@@ -25,7 +25,6 @@ namespace {
 
 const uint64_t kTrigger = 0x0300000044ull;
 
-
 Words dataBlockWords(const std::vector<Words>& microblocks, bool crc = true) {
   RawDataBlock block(4096, 0, 2);
   block.setTrigNum(kTrigger);
@@ -122,9 +121,9 @@ TEST(EventWalk, OneChangeOneLine) {
          w.back() = view.calculateCheckSum(1);
        },
        [] {
-         Lines l = withAfter(withAfter(kGood, "Checking event header/tail:",
-                                       {"QC ERROR: Event tail 0xEEEE marker wrong"}),
-                             "Check data block", {"QC ERROR: Datablock 0 CRC checksum wrong"});
+         Lines l =
+             withAfter(withAfter(kGood, "Checking event header/tail:", {"QC ERROR: Event tail 0xEEEE marker wrong"}),
+                       "Check data block", {"QC ERROR: Datablock 0 CRC checksum wrong"});
          l.push_back("QC ERROR: Nanoslice DP flag wrong: 1, 0");
          return l;
        }()},
@@ -147,8 +146,7 @@ TEST(EventWalk, MissingPartsAndDamagedCounts) {
     l.insert(l.end(), rest.begin(), rest.end());
     return l;
   };
-  const Lines goodBlock = {"Check data block", "Check MicroSlice", "Check NanoSlice",
-                           "Check NanoSlice"};
+  const Lines goodBlock = {"Check data block", "Check MicroSlice", "Check NanoSlice", "Check NanoSlice"};
   auto then = [](Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -172,8 +170,7 @@ TEST(EventWalk, MissingPartsAndDamagedCounts) {
   const std::vector<Case> cases = {
       {"no data blocks", noBlocks, nullptr, lines({"Checking event header/tail:"})},
       {"no trigger", noTrigger, nullptr,
-       lines(then({"QC ERROR: Trigger block missing", "Checking event header/tail:",
-                   "Check data block",
+       lines(then({"QC ERROR: Trigger block missing", "Checking event header/tail:", "Check data block",
                    "QC ERROR: Datablock 0 trigger number wrong:0 vs " + std::to_string(kTrigger)},
                   {"Check MicroSlice", "Check NanoSlice", "Check NanoSlice"}))},
       {"no tail", unclosed, nullptr,
@@ -184,8 +181,7 @@ TEST(EventWalk, MissingPartsAndDamagedCounts) {
          view.getHeader()->setDataBlockNumber(2);
          recomputeChecksum(w);
        },
-       lines(then(then({"Checking event header/tail:"}, goodBlock),
-                  {"QC ERROR: Datablock 1 cannot be reached"}))},
+       lines(then(then({"Checking event header/tail:"}, goodBlock), {"QC ERROR: Datablock 1 cannot be reached"}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +201,10 @@ TEST(EventWalk, DamagedMicroSliceSizeStaysInsideTheEvent) {
   const uint32_t at = 8 + view.getTrigger()->sizeofdata() + 5 + 1;
   words[at] += 0x400;  // 256 more words than the event holds
   const Result r = check(words);
-  EXPECT_EQ(r.lines, Lines({"", "Checking the event", "QC ERROR: Event CRC checksum wrong",
-                            "Check trigger", "Checking event header/tail:", "Check data block",
-                            "QC ERROR: Datablock 0 CRC checksum wrong",
-                            "QC ERROR: Datablock 0, Microblock 0 cannot be reached"}));
+  EXPECT_EQ(r.lines,
+            Lines({"", "Checking the event", "QC ERROR: Event CRC checksum wrong", "Check trigger",
+                   "Checking event header/tail:", "Check data block", "QC ERROR: Datablock 0 CRC checksum wrong",
+                   "QC ERROR: Datablock 0, Microblock 0 cannot be reached"}));
   EXPECT_FALSE(r.ok);
 }
 

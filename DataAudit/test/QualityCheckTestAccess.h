@@ -35,9 +35,7 @@ class QualityCheckTestAccess {
     return qc_.checkEventHeaderTail(h, t);
   }
   bool checkTriggerBlock(const rawrecords::RawTrigger* t) { return qc_.checkTriggerBlock(t); }
-  bool walkDataBlock(const rawrecords::RawDataBlock* b, uint32_t i, bool& ok) {
-    return qc_.walkDataBlock(b, i, ok);
-  }
+  bool walkDataBlock(const rawrecords::RawDataBlock* b, uint32_t i, bool& ok) { return qc_.walkDataBlock(b, i, ok); }
   bool walkMicroBlock(const rawrecords::RawMicroBlock* b, uint32_t i, uint32_t j, bool& ok) {
     return qc_.walkMicroBlock(b, i, j, ok);
   }
@@ -45,9 +43,7 @@ class QualityCheckTestAccess {
   bool checkRunHeaderTail(const rawrecords::RawRunHeader* h, const rawrecords::RawRunHeader* t) {
     return qc_.checkRunHeaderTail(h, t);
   }
-  bool checkConfigBlock(const rawrecords::RawConfigurationBlock* b) {
-    return qc_.checkConfigBlock(b);
-  }
+  bool checkConfigBlock(const rawrecords::RawConfigurationBlock* b) { return qc_.checkConfigBlock(b); }
 
  private:
   QualityCheck& qc_;

@@ -65,13 +65,11 @@ TEST(ReadoutLevels, OneFaultPerRow) {
   add("microslice SIM flag", [](MicroBlockWords& b) { b.mc = true; },
       {kMicroSlice, at + " SIM flag wrong", kNanoSlice, kNanoSlice});
   add("DP clear with nanoslices", [](MicroBlockWords& b) { b.present = false; },
-      {kMicroSlice, at + " DP flag wrong via num NanoSlices",
-       at + " DP flag wrong via header byte count", kNanoSlice, kNanoSlice});
+      {kMicroSlice, at + " DP flag wrong via num NanoSlices", at + " DP flag wrong via header byte count", kNanoSlice,
+       kNanoSlice});
   add("DP set without nanoslices", [](MicroBlockWords& b) { b.nanos.clear(); },
-      {kMicroSlice, at + " DP flag wrong via num NanoSlices",
-       at + " DP flag wrong via header byte count"});
-  add("DP clear and empty", [](MicroBlockWords& b) { b.nanos.clear(), b.present = false; },
-      {kMicroSlice});
+      {kMicroSlice, at + " DP flag wrong via num NanoSlices", at + " DP flag wrong via header byte count"});
+  add("DP clear and empty", [](MicroBlockWords& b) { b.nanos.clear(), b.present = false; }, {kMicroSlice});
   add("nanoslice DP set, pulse 0", [](MicroBlockWords& b) { b.nanos[1].pulse = 0; },
       {kMicroSlice, kNanoSlice, kNanoSlice, "QC ERROR: Nanoslice DP flag wrong: 1, 0"});
   add("nanoslice DP clear, pulse", [](MicroBlockWords& b) { b.nanos[0].present = false; },
@@ -80,8 +78,7 @@ TEST(ReadoutLevels, OneFaultPerRow) {
       {kMicroSlice, kNanoSlice, "QC ERROR: Nanoslice 'SIM flag' wrong:64 vs 0", kNanoSlice});
   add("FEB status 63 in real data", [](MicroBlockWords& b) { b.nanos[0].status = 63; },
       {kMicroSlice, kNanoSlice, kNanoSlice});
-  add("truncated first nanoslice",
-      [](MicroBlockWords& b) { b.nanos.clear(), b.byteCountChange = 4; },
+  add("truncated first nanoslice", [](MicroBlockWords& b) { b.nanos.clear(), b.byteCountChange = 4; },
       {kMicroSlice, at + " NanoSlice size is zero"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,8 +87,7 @@ TEST(ReadoutLevels, OneFaultPerRow) {
     const Walk w = walk(words);
     EXPECT_EQ(w.lines, c.lines);
     EXPECT_TRUE(w.readable);
-    EXPECT_EQ(w.ok, c.lines == Lines({kMicroSlice, kNanoSlice, kNanoSlice}) ||
-                        c.lines == Lines({kMicroSlice}));
+    EXPECT_EQ(w.ok, c.lines == Lines({kMicroSlice, kNanoSlice, kNanoSlice}) || c.lines == Lines({kMicroSlice}));
   }
 }
 
@@ -100,8 +96,7 @@ TEST(ReadoutLevels, SimulatedDataTurnsTheSimTests) {
   b.mc = true;
   b.nanos = {{true, 64, 5, 0}, {true, 0, 5, 0}};
   const Walk w = walk(b.words(), true);
-  EXPECT_EQ(w.lines, Lines({kMicroSlice, kNanoSlice, kNanoSlice,
-                            "QC ERROR: Nanoslice 'SIM flag' wrong:0 vs 1"}));
+  EXPECT_EQ(w.lines, Lines({kMicroSlice, kNanoSlice, kNanoSlice, "QC ERROR: Nanoslice 'SIM flag' wrong:0 vs 1"}));
   EXPECT_FALSE(w.ok);
 }
 
@@ -128,9 +123,8 @@ TEST(ReadoutLevels, ByteCountPastTheMicroBlockStopsTheNanoSliceWalk) {
   bool ok = true;
   EXPECT_TRUE(access.walkMicroBlock(&block, 2, 1, ok));
   EXPECT_FALSE(ok);
-  EXPECT_EQ(out.lines(),
-            Lines({kMicroSlice, kNanoSlice, kNanoSlice,
-                   "QC ERROR: Datablock 2, Microblock 1, Nanoslice 2 cannot be reached"}));
+  EXPECT_EQ(out.lines(), Lines({kMicroSlice, kNanoSlice, kNanoSlice,
+                                "QC ERROR: Datablock 2, Microblock 1, Nanoslice 2 cannot be reached"}));
 }
 
 TEST(ReadoutLevels, MissingMicroBlockCannotBeRead) {
@@ -180,10 +174,8 @@ TEST(ReadoutLevels, TriggerBlock) {
       {"simulated", 0xAAAA, 1, true, {}},
       {"delimiter", 0xAAAB, 0, false, {"QC ERROR: Trigger header marker wrong"}},
       {"mask MC flag in real data", 0xAAAA, 1, false, {"QC ERROR: Trigger Mask SIM flag wrong: 1"}},
-      {"mask MC flag clear in simulation", 0xAAAA, 0, true,
-       {"QC ERROR: Trigger Mask SIM flag wrong: 0"}},
-      {"both", 0x5555, 1, false,
-       {"QC ERROR: Trigger header marker wrong", "QC ERROR: Trigger Mask SIM flag wrong: 1"}},
+      {"mask MC flag clear in simulation", 0xAAAA, 0, true, {"QC ERROR: Trigger Mask SIM flag wrong: 0"}},
+      {"both", 0x5555, 1, false, {"QC ERROR: Trigger header marker wrong", "QC ERROR: Trigger Mask SIM flag wrong: 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,8 +30,7 @@ struct MicroBlockWords {
       nanoWords.push_back(n.pulse << 16);
     }
     const uint32_t bytes = 8 + 4 * nanoWords.size() + byteCountChange;
-    Words w = {partition << 26,
-               (present ? 0x80000000u : 0u) | (mc ? 0x40000000u : 0u) | bytes, 0x1111, 0x22};
+    Words w = {partition << 26, (present ? 0x80000000u : 0u) | (mc ? 0x40000000u : 0u) | bytes, 0x1111, 0x22};
     w.insert(w.end(), nanoWords.begin(), nanoWords.end());
     return w;
   }

@@ -108,18 +108,12 @@ TEST(RunHeaderTail, OneChangeOneLine) {
     return Case{std::string("QC ERROR: ") + what + " is zero (0)", change, change, true};
   };
   const std::vector<Case> cases = {
-      {"QC ERROR: Run header high marker Quor is wrong", [](RawRunHeader& r) { word(r, 0) = 1; },
-       nullptr, true},
-      {"QC ERROR: Run header low marker B3C7 is wrong", [](RawRunHeader& r) { word(r, 1) = 1; },
-       nullptr, true},
-      {"QC ERROR: Run tail upper high marker TAIL is wrong", nullptr,
-       [](RawRunHeader& r) { word(r, 0) = 1; }, true},
-      {"QC ERROR: Run tail upper low marker TAIL is wrong", nullptr,
-       [](RawRunHeader& r) { word(r, 1) = 1; }, true},
-      {"QC ERROR: Run tail lower high marker B3C7 is wrong", nullptr,
-       [](RawRunHeader& r) { word(r, 22) = 1; }, true},
-      {"QC ERROR: Run tail lower low marker Quor is wrong", nullptr,
-       [](RawRunHeader& r) { word(r, 23) = 1; }, true},
+      {"QC ERROR: Run header high marker Quor is wrong", [](RawRunHeader& r) { word(r, 0) = 1; }, nullptr, true},
+      {"QC ERROR: Run header low marker B3C7 is wrong", [](RawRunHeader& r) { word(r, 1) = 1; }, nullptr, true},
+      {"QC ERROR: Run tail upper high marker TAIL is wrong", nullptr, [](RawRunHeader& r) { word(r, 0) = 1; }, true},
+      {"QC ERROR: Run tail upper low marker TAIL is wrong", nullptr, [](RawRunHeader& r) { word(r, 1) = 1; }, true},
+      {"QC ERROR: Run tail lower high marker B3C7 is wrong", nullptr, [](RawRunHeader& r) { word(r, 22) = 1; }, true},
+      {"QC ERROR: Run tail lower low marker Quor is wrong", nullptr, [](RawRunHeader& r) { word(r, 23) = 1; }, true},
       tailOnly("Run number", [](RawRunHeader& r) { r.setRunNumber(1235); }),
       tailOnly("Run type", [](RawRunHeader& r) { r.setRunType(3); }),
       tailOnly("Subrun number", [](RawRunHeader& r) { r.setSubrun(4); }),
@@ -132,10 +126,8 @@ TEST(RunHeaderTail, OneChangeOneLine) {
       tailOnly("Run end time", [](RawRunHeader& r) { r.setRunEndTime(2001); }),
       tailOnly("Subrun start time", [](RawRunHeader& r) { r.setSubRunStartTime(1101); }),
       tailOnly("Subrun end time", [](RawRunHeader& r) { r.setSubRunEndTime(1901); }),
-      tailOnly("Universal event start",
-               [](RawRunHeader& r) { r.setUniversalEventStart(100 + (1ull << 32)); }),
-      tailOnly("Universal event end",
-               [](RawRunHeader& r) { r.setUniversalEventEnd(149 + (1ull << 32)); }),
+      tailOnly("Universal event start", [](RawRunHeader& r) { r.setUniversalEventStart(100 + (1ull << 32)); }),
+      tailOnly("Universal event end", [](RawRunHeader& r) { r.setUniversalEventEnd(149 + (1ull << 32)); }),
       tailOnly("Run size", [](RawRunHeader& r) { r.setRunSize(4097); }),
       tailOnly("Trigger control ID", [](RawRunHeader& r) { r.setTriggerCtrlID(10); }),
       tailOnly("Trigger version", [](RawRunHeader& r) { r.setTriggerVersion(9); }),
@@ -148,21 +140,16 @@ TEST(RunHeaderTail, OneChangeOneLine) {
       tailOnly("Valid trigger types", [](RawRunHeader& r) { r.setValidTriggerTypesHigh2(0x10); }),
       {"QC ERROR: Run header number of events not consistent with start and end event numbers",
        [](RawRunHeader& r) { r.setTotalEvents(49); }, nullptr, true},
-      {"QC ERROR: Run header checksum failed", [](RawRunHeader& r) { word(r, 24) ^= 1; }, nullptr,
-       false},
-      {"QC ERROR: Run tail checksum failed", nullptr, [](RawRunHeader& r) { word(r, 24) ^= 1; },
-       false},
-      headerAndTail("Run header Run control version",
-                    [](RawRunHeader& r) { r.setRunControlVersion(0); }),
+      {"QC ERROR: Run header checksum failed", [](RawRunHeader& r) { word(r, 24) ^= 1; }, nullptr, false},
+      {"QC ERROR: Run tail checksum failed", nullptr, [](RawRunHeader& r) { word(r, 24) ^= 1; }, false},
+      headerAndTail("Run header Run control version", [](RawRunHeader& r) { r.setRunControlVersion(0); }),
       headerAndTail("Run header Run control ID", [](RawRunHeader& r) { r.setRunControlID(0); }),
-      headerAndTail("Run headerDatalogger version",
-                    [](RawRunHeader& r) { r.setDataLoggerVersion(0); }),
+      headerAndTail("Run headerDatalogger version", [](RawRunHeader& r) { r.setDataLoggerVersion(0); }),
       headerAndTail("Run header Datalogger ID", [](RawRunHeader& r) { r.setDataLoggerID(0); }),
       headerAndTail("Run header run size", [](RawRunHeader& r) { r.setRunSize(0); }),
       headerAndTail("Run header trigger control ID", [](RawRunHeader& r) { r.setTriggerCtrlID(0); }),
       headerAndTail("Run header trigger version", [](RawRunHeader& r) { r.setTriggerVersion(0); }),
-      headerAndTail("Run header trigger prescale list IDX",
-                    [](RawRunHeader& r) { r.setTriggerPrescaleListIDX(0); }),
+      headerAndTail("Run header trigger prescale list IDX", [](RawRunHeader& r) { r.setTriggerPrescaleListIDX(0); }),
       headerAndTail("Run header trigger list IDX", [](RawRunHeader& r) { r.setTriggerListIDX(0); }),
   };
   for (const Case& c : cases) {
@@ -186,19 +173,17 @@ TEST(RunHeaderTail, EmptyRecordsReportEveryZeroField) {
   const RunCheck r = checkRun(h, t);
   // A fresh header counts run size 25 and events 0 to 0 (one event, not the
   // total 0); the checksum words are 0, which is wrong.
-  EXPECT_EQ(r.lines,
-            Lines({kRunHeading,
-                   "QC ERROR: Run header number of events not consistent with start and end event "
-                   "numbers",
-                   "QC ERROR: Run header checksum failed", "QC ERROR: Run tail checksum failed",
-                   "QC ERROR: Run header Run control version is zero (0)",
-                   "QC ERROR: Run header Run control ID is zero (0)",
-                   "QC ERROR: Run headerDatalogger version is zero (0)",
-                   "QC ERROR: Run header Datalogger ID is zero (0)",
-                   "QC ERROR: Run header trigger control ID is zero (0)",
-                   "QC ERROR: Run header trigger version is zero (0)",
-                   "QC ERROR: Run header trigger prescale list IDX is zero (0)",
-                   "QC ERROR: Run header trigger list IDX is zero (0)"}));
+  EXPECT_EQ(
+      r.lines,
+      Lines({kRunHeading,
+             "QC ERROR: Run header number of events not consistent with start and end event "
+             "numbers",
+             "QC ERROR: Run header checksum failed", "QC ERROR: Run tail checksum failed",
+             "QC ERROR: Run header Run control version is zero (0)", "QC ERROR: Run header Run control ID is zero (0)",
+             "QC ERROR: Run headerDatalogger version is zero (0)", "QC ERROR: Run header Datalogger ID is zero (0)",
+             "QC ERROR: Run header trigger control ID is zero (0)", "QC ERROR: Run header trigger version is zero (0)",
+             "QC ERROR: Run header trigger prescale list IDX is zero (0)",
+             "QC ERROR: Run header trigger list IDX is zero (0)"}));
   EXPECT_FALSE(r.ok);
 }
 
@@ -250,32 +235,48 @@ TEST(ConfigBlock, OneChangeOneLine) {
     Change beforeClose;
     Change afterClose;
   };
-  auto lastWord = [](RawConfigurationBlock& b, uint32_t back) -> uint32_t& {
-    return word(b, b.sizeofdata() - back);
-  };
+  auto lastWord = [](RawConfigurationBlock& b, uint32_t back) -> uint32_t& { return word(b, b.sizeofdata() - back); };
   const std::vector<Case> cases = {
-      {"QC ERROR: Config block checksum failed", {1, 2}, nullptr,
+      {"QC ERROR: Config block checksum failed",
+       {1, 2},
+       nullptr,
        [lastWord](RawConfigurationBlock& b) { lastWord(b, 1) ^= 1; }},
-      {"QC ERROR: Config block first marker CONF is wrong", {1, 2}, nullptr,
+      {"QC ERROR: Config block first marker CONF is wrong",
+       {1, 2},
+       nullptr,
        [](RawConfigurationBlock& b) { word(b, 0) = 1, b.addCheckSum(); }},
-      {"QC ERROR: Config block second marker STRT is wrong", {1, 2}, nullptr,
+      {"QC ERROR: Config block second marker STRT is wrong",
+       {1, 2},
+       nullptr,
        [](RawConfigurationBlock& b) { word(b, 1) = 1, b.addCheckSum(); }},
-      {"QC ERROR: Config block third marker CONF is wrong", {1, 2}, nullptr,
+      {"QC ERROR: Config block third marker CONF is wrong",
+       {1, 2},
+       nullptr,
        [lastWord](RawConfigurationBlock& b) { lastWord(b, 3) = 1, b.addCheckSum(); }},
       {"QC ERROR: Config block fourth marker ENDD is wrong: 2, " + std::to_string(kCONF),
        {1, 2},
        nullptr,
        [lastWord](RawConfigurationBlock& b) { lastWord(b, 2) = 2, b.addCheckSum(); }},
-      {"QC ERROR: Config block run number is not consistent with run header", {1, 2},
-       [](RawConfigurationBlock& b) { b.setRunNumber(1234); }, nullptr},
-      {"QC ERROR: Config block subrun number is not consistent with run header", {1, 2},
-       [](RawConfigurationBlock& b) { b.setSubrun(1); }, nullptr},
-      {"QC ERROR: Config block partition number is not consistent with run header", {1, 2},
-       [](RawConfigurationBlock& b) { b.setPartition(2); }, nullptr},
-      {"QC ERROR: Config block resource manager ID is zero (0)", {1, 2},
-       [](RawConfigurationBlock& b) { b.setResourceManagerID(0); }, nullptr},
-      {"QC ERROR: Config block system version IDX is zero (0)", {1, 2},
-       [](RawConfigurationBlock& b) { b.setSystemVersionIDX(0); }, nullptr},
+      {"QC ERROR: Config block run number is not consistent with run header",
+       {1, 2},
+       [](RawConfigurationBlock& b) { b.setRunNumber(1234); },
+       nullptr},
+      {"QC ERROR: Config block subrun number is not consistent with run header",
+       {1, 2},
+       [](RawConfigurationBlock& b) { b.setSubrun(1); },
+       nullptr},
+      {"QC ERROR: Config block partition number is not consistent with run header",
+       {1, 2},
+       [](RawConfigurationBlock& b) { b.setPartition(2); },
+       nullptr},
+      {"QC ERROR: Config block resource manager ID is zero (0)",
+       {1, 2},
+       [](RawConfigurationBlock& b) { b.setResourceManagerID(0); },
+       nullptr},
+      {"QC ERROR: Config block system version IDX is zero (0)",
+       {1, 2},
+       [](RawConfigurationBlock& b) { b.setSystemVersionIDX(0); },
+       nullptr},
       {"QC ERROR: Config block number of systems is zero (0)", {}, nullptr, nullptr},
       {"QC ERROR: Config block DAQ system ID 2 is zero (0)", {1, 2, 0}, nullptr, nullptr},
   };
@@ -290,15 +291,12 @@ TEST(ConfigBlock, OneChangeOneLine) {
 }
 
 TEST(ConfigBlock, PartitionComesFromTheCheckerAndVersionZeroIsAFault) {
-  RawConfigurationBlock block = configBlock({1}, [](RawConfigurationBlock& b) {
-    b.setPartition(5);
-  });
+  RawConfigurationBlock block = configBlock({1}, [](RawConfigurationBlock& b) { b.setPartition(5); });
   EXPECT_EQ(checkConfig(block, 5).lines, Lines({kConfigHeading}));
   RawConfigurationBlock old = configBlock({1}, nullptr);
   // Header version sits in the low bits of word 2.
   word(old, 2) &= ~0xFFu;
   old.addCheckSum();
   const RunCheck r = checkConfig(old);
-  EXPECT_EQ(r.lines,
-            Lines({kConfigHeading, "QC ERROR: Config block header version number is zero (0)"}));
+  EXPECT_EQ(r.lines, Lines({kConfigHeading, "QC ERROR: Config block header version number is zero (0)"}));
 }

@@ -6,8 +6,7 @@ namespace dbutils {
 namespace daqappmgr {
 
 ApplicationInstance::ApplicationInstance(const std::string& appName, const std::string& typeName,
-                                         const std::string& hostName,
-                                         const boost::shared_ptr<ApplicationType>& typePtr,
+                                         const std::string& hostName, const boost::shared_ptr<ApplicationType>& typePtr,
                                          const boost::shared_ptr<Host>& hostPtr, const bool& isEnabled,
                                          const int32_t& monitorMSec)
     : _appName(appName),

@@ -17,7 +17,7 @@ namespace daqappmgr {
 // enabled, its monitoring period and the further columns of its map row.
 // Copies share the type, host and parameter set.
 class ApplicationInstance {
-public:
+ public:
   ApplicationInstance(const std::string& appName, const std::string& typeName, const std::string& hostName,
                       const boost::shared_ptr<ApplicationType>& typePtr, const boost::shared_ptr<Host>& hostPtr,
                       const bool& isEnabled, const int32_t& monitorMSec);
@@ -40,7 +40,7 @@ public:
   bool operator!=(const ApplicationInstance& other) const { return !(*this == other); }
   bool operator<(const ApplicationInstance& other) const;
 
-private:
+ private:
   std::string _appName;
   std::string _typeName;
   std::string _hostName;

@@ -26,9 +26,8 @@ ApplicationType::ApplicationType(const std::string& typeName, const std::vector<
 bool ApplicationType::operator==(const ApplicationType& other) const {
   return std::tie(_supportsStatusRequest, _hasAppNameInProcessString, _exeNameList, _typeName, _startCommand,
                   _rshCommandForStart, _stopCommand, _rshCommandForStop) ==
-         std::tie(other._supportsStatusRequest, other._hasAppNameInProcessString, other._exeNameList,
-                  other._typeName, other._startCommand, other._rshCommandForStart, other._stopCommand,
-                  other._rshCommandForStop);
+         std::tie(other._supportsStatusRequest, other._hasAppNameInProcessString, other._exeNameList, other._typeName,
+                  other._startCommand, other._rshCommandForStart, other._stopCommand, other._rshCommandForStop);
 }
 
 bool ApplicationType::operator<(const ApplicationType& other) const {

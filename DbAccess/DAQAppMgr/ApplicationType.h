@@ -9,7 +9,7 @@ namespace daqappmgr {
 
 // A kind of DAQ application: its executables and its start and stop commands.
 class ApplicationType {
-public:
+ public:
   static const std::string BNEVB_APPTYPE;   // "Buffer Node EVB"
   static const std::string DL_APPTYPE;      // "Data Logger"
   static const std::string DCMAPP_APPTYPE;  // "DCM Application"
@@ -39,7 +39,7 @@ public:
   // By type name, executable list (shorter first), the four commands, then the flags.
   bool operator<(const ApplicationType& other) const;
 
-private:
+ private:
   std::string _typeName;
   std::vector<std::string> _exeNameList;
   std::string _startCommand;

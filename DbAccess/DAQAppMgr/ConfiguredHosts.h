@@ -13,18 +13,18 @@ namespace daqappmgr {
 
 // The hosts of a detector. Nothing is loaded: a new list has no data.
 class ConfiguredHosts {
-public:
+ public:
   ConfiguredHosts(const std::string& detectorName, int partitionNumber, const bool& useDBData);
 
   bool hasValidData() const { return _hasValidData; }
   // The first host of that name; null without data or when none matches.
   boost::shared_ptr<Host> getHostByName(const std::string& name) const;
 
-protected:
+ protected:
   // Ignores a null pointer; otherwise appends it and marks the list valid.
   void _addHost(const boost::shared_ptr<Host>& hostPtr);
 
-private:
+ private:
   bool _hasValidData = false;
   std::vector<boost::shared_ptr<Host>> _hostList;
 };

@@ -73,10 +73,14 @@ bool ConfiguredProcessList::_fetchProcessData(const std::string& tableDefinition
       if (daqconfig::DBColumnUtils::isInfrastructureColumn(name)) continue;
       std::string value;
       if (!row.Col(static_cast<int>(c)).Get(value)) return false;  // NULL ends the fetch
-      if (name == "appname") appName = value;
-      else if (name == "apptype") typeName = value;
-      else if (name == "host") hostName = value;
-      else if (name == "enabled") enabled = enabledText(value);
+      if (name == "appname")
+        appName = value;
+      else if (name == "apptype")
+        typeName = value;
+      else if (name == "host")
+        hostName = value;
+      else if (name == "enabled")
+        enabled = enabledText(value);
       params->put(name, value);
     }
     ApplicationInstance instance(appName, typeName, hostName, {}, {}, enabled, kMonitorMSec);

@@ -14,7 +14,7 @@ namespace daqappmgr {
 // The DAQ applications configured now for a detector, read from the four
 // application maps (BNEVB, control, data logger, DCM) in that order.
 class ConfiguredProcessList {
-public:
+ public:
   ConfiguredProcessList(const std::string& detectorName, int partitionNumber, const bool& useDBData);
 
   // True when every map was read without a failed load or a NULL and at
@@ -34,7 +34,7 @@ public:
   bool operator==(const ConfiguredProcessList& other) const;
   bool operator!=(const ConfiguredProcessList& other) const { return !(*this == other); }
 
-private:
+ private:
   bool _fetchProcessData(const std::string& tableDefinitionFilename, const std::string& detectorName,
                          const std::string& inputAppType);
   void _addApplicationInstance(const ApplicationInstance& instance);

@@ -8,13 +8,13 @@ namespace daqappmgr {
 
 // A computer that runs DAQ applications.
 class Host {
-public:
+ public:
   static const std::string MANAGER_NODE_TYPE;  // "manager"
   static const std::string FARM_NODE_TYPE;     // "farm"
   static const std::string REAL_DCM_TYPE;      // "dcm"
 
-  Host(const std::string& hostName, const std::string& hostType, const std::string& sshUserName,
-       const bool& ppcFlag, const bool& noKerberosFlag);
+  Host(const std::string& hostName, const std::string& hostType, const std::string& sshUserName, const bool& ppcFlag,
+       const bool& noKerberosFlag);
 
   std::string getHostName() const { return _hostName; }
   std::string getHostType() const { return _hostType; }
@@ -27,7 +27,7 @@ public:
   // By host name, host type, ssh user name, then the two flags.
   bool operator<(const Host& other) const;
 
-private:
+ private:
   std::string _hostName;
   std::string _hostType;
   std::string _sshUserName;

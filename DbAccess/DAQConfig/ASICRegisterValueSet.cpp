@@ -6,9 +6,8 @@ namespace dbutils {
 namespace daqconfig {
 
 ASICRegisterValueSet::ASICRegisterValueSet(int16_t spareValue, int16_t vtselValue, int16_t refselValue,
-                                           int16_t iselValue, int16_t bwselValue, int16_t gselValue,
-                                           int16_t tfselValue, int16_t mux2to1Value, int16_t mux8to1Value,
-                                           int32_t qInjPixelMask)
+                                           int16_t iselValue, int16_t bwselValue, int16_t gselValue, int16_t tfselValue,
+                                           int16_t mux2to1Value, int16_t mux8to1Value, int32_t qInjPixelMask)
     : _spareValue(spareValue),
       _vtselValue(vtselValue),
       _refselValue(refselValue),

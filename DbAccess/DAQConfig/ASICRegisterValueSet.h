@@ -8,7 +8,7 @@ namespace daqconfig {
 
 // The ASIC register settings of one FEB. Plain value.
 class ASICRegisterValueSet {
-public:
+ public:
   ASICRegisterValueSet(int16_t spareValue, int16_t vtselValue, int16_t refselValue, int16_t iselValue,
                        int16_t bwselValue, int16_t gselValue, int16_t tfselValue, int16_t mux2to1Value,
                        int16_t mux8to1Value, int32_t qInjPixelMask);
@@ -28,7 +28,7 @@ public:
   bool operator==(const ASICRegisterValueSet& other) const;
   bool operator!=(const ASICRegisterValueSet& other) const { return !(*this == other); }
 
-private:
+ private:
   int16_t _spareValue;
   int16_t _vtselValue;
   int16_t _refselValue;

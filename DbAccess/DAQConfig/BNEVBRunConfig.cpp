@@ -10,16 +10,14 @@ namespace daqconfig {
 template <typename Form>
 void BNEVBRunConfig::_construct(const Form& form) {
   std::vector<int64_t> ancestry;
-  if (ReaderLookup::find(form, SubsystemNameSpec::BNEVB_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE,
-                         ancestry) != LookupOutcome::Found)
+  if (ReaderLookup::find(form, SubsystemNameSpec::BNEVB_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE, ancestry) !=
+      LookupOutcome::Found)
     return;
   _primarySubsystemConfigId = ancestry.front();
   _hasValidData = _fetchAllData(ancestry);
 }
 
-BNEVBRunConfig::BNEVBRunConfig(const std::vector<int64_t>& subsystemConfigIdList) {
-  _construct(subsystemConfigIdList);
-}
+BNEVBRunConfig::BNEVBRunConfig(const std::vector<int64_t>& subsystemConfigIdList) { _construct(subsystemConfigIdList); }
 BNEVBRunConfig::BNEVBRunConfig(const SubsystemNameSpec& nameSpec) { _construct(nameSpec); }
 BNEVBRunConfig::BNEVBRunConfig(const GlobalNameSpec& nameSpec) { _construct(nameSpec); }
 BNEVBRunConfig::BNEVBRunConfig(const int64_t& globalConfigId) { _construct(globalConfigId); }

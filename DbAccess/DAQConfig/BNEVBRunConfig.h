@@ -14,7 +14,7 @@ namespace daqconfig {
 // The buffer-node event builder's pool size ("BufferNodeEVB", "run"): the
 // one row of the configuration itself. Every database problem ends invalid.
 class BNEVBRunConfig {
-public:
+ public:
   explicit BNEVBRunConfig(const std::vector<int64_t>& subsystemConfigIdList);
   explicit BNEVBRunConfig(const SubsystemNameSpec& nameSpec);
   explicit BNEVBRunConfig(const GlobalNameSpec& nameSpec);
@@ -25,12 +25,12 @@ public:
   int64_t getPrimarySubsystemConfigId() const { return _primarySubsystemConfigId; }
   double getPoolSizeSeconds() const { return _poolSizeSeconds; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   double _poolSizeSeconds = 0.0;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList);

@@ -11,7 +11,7 @@ namespace daqconfig {
 // The selector columns a caller hands to a ConfigDataTree, in order, each
 // optionally restricted to an inclusive text range.
 class ConfigDataSelector {
-public:
+ public:
   void addSelectionColumn(const std::string& columnName);
   void addSelectionColumn(const std::string& columnName, const std::string& lowSelectionValue,
                           const std::string& highSelectionValue);
@@ -24,7 +24,7 @@ public:
   std::string getSelectionLowValue(uint32_t selectionIndex) const;
   std::string getSelectionHighValue(uint32_t selectionIndex) const;
 
-private:
+ private:
   std::vector<std::string> _selectionColumnList;
   std::vector<bool> _selectionValueFlagList;
   std::vector<std::string> _selectionLowValueList;

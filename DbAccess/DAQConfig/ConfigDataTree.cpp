@@ -38,9 +38,7 @@ void traceAt(long debug, int line) {
 }
 #define TREE_TRACE() traceAt(debug, __LINE__)
 
-long debugFlag() {
-  return quordaq::EnvVarCache::getInstance().getEnvVarAsLong("CONFIG_DATA_TREE_DEBUG", 0);
-}
+long debugFlag() { return quordaq::EnvVarCache::getInstance().getEnvVarAsLong("CONFIG_DATA_TREE_DEBUG", 0); }
 
 bool toInt32(const std::string& text, int32_t& value) {
   try {
@@ -108,8 +106,7 @@ ConfigDataTree::ConfigDataTree(const std::string& tableDefinitionFilename,
   };
   for (std::string name : table->GetColNames()) {
     boost::algorithm::to_lower(name);
-    if (DBColumnUtils::isInfrastructureColumn(name) || DBColumnUtils::isSubsystemConfigReferenceColumn(name))
-      continue;
+    if (DBColumnUtils::isInfrastructureColumn(name) || DBColumnUtils::isSubsystemConfigReferenceColumn(name)) continue;
     if (name == "coolingstate" || name == "pvname") {
       insertAt(0, name);
       ++front;
@@ -208,8 +205,7 @@ bool ConfigDataTree::_load(Table& table, const std::vector<int64_t>& subsystemCo
     if (_resultSet.count(fullDefaultKey)) break;
   }
   TREE_TRACE();
-  for (auto& entry : _distinctSelectorValueMap)
-    std::sort(entry.second->begin(), entry.second->end(), sortingFunction);
+  for (auto& entry : _distinctSelectorValueMap) std::sort(entry.second->begin(), entry.second->end(), sortingFunction);
   _printResults(debug);
   _hasValidData = true;
   TREE_TRACE();

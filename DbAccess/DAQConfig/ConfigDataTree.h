@@ -38,7 +38,7 @@ bool sortingFunction(const std::string& leftString, const std::string& rightStri
 // row shadowing farther specific rows. Loaded once by the constructor; the
 // table and its connection live only during construction.
 class ConfigDataTree {
-public:
+ public:
   static const std::string KEY_FOR_SYSTEM_WIDE_PARAM;  // "systemWideKey"
   static const std::string KEY_SEPARATOR_STRING;       // "/"
   static const std::string NO_DEFAULT_KEY_STRING;      // "NoDefault"
@@ -64,8 +64,7 @@ public:
     return _getValueFromContainer(KEY_FOR_SYSTEM_WIDE_PARAM, dataColumnName, resultValue);
   }
   template <typename T, typename K1>
-  bool getTrueValueFor1Key(const K1& primarySelectionValue, const std::string& dataColumnName,
-                           T& resultValue) const {
+  bool getTrueValueFor1Key(const K1& primarySelectionValue, const std::string& dataColumnName, T& resultValue) const {
     return _getValueFromContainer(_element(primarySelectionValue), dataColumnName, resultValue);
   }
   template <typename T, typename K1, typename K2>
@@ -76,11 +75,10 @@ public:
   }
   template <typename T, typename K1, typename K2, typename K3>
   bool getTrueValueFor3Keys(const K1& primarySelectionValue, const K2& secondarySelectionValue,
-                            const K3& tertiarySelectionValue, const std::string& dataColumnName,
-                            T& resultValue) const {
-    return _getValueFromContainer(_join({_element(primarySelectionValue), _element(secondarySelectionValue),
-                                         _element(tertiarySelectionValue)}),
-                                  dataColumnName, resultValue);
+                            const K3& tertiarySelectionValue, const std::string& dataColumnName, T& resultValue) const {
+    return _getValueFromContainer(
+        _join({_element(primarySelectionValue), _element(secondarySelectionValue), _element(tertiarySelectionValue)}),
+        dataColumnName, resultValue);
   }
   // Effective lookups: the exact key, then its trailing elements replaced by
   // their default elements, last first.
@@ -115,7 +113,7 @@ public:
   std::vector<std::string> getDataColumnTypes() const { return _dataColumnTypeList; }
   std::string getTableName() const { return _tableName; }
 
-private:
+ private:
   // A table of the definition on the detector of QUORDAQ_ENVIRONMENT, as
   // CFGMGR_DB_USER when set; null without a connection or without the table.
   static std::unique_ptr<quor::database::Table> _openTable(const std::string& tableDefinitionFilename, long debug);
@@ -123,8 +121,7 @@ private:
   bool _load(quor::database::Table& table, const std::vector<int64_t>& subsystemConfigIdList, long debug);
   std::string _setDefaultKeyElements();
   // One configuration of the lineage: ranges, load, default passes, rows.
-  bool _loadConfiguration(quor::database::Table& table, int64_t subsystemConfigId, LoadState& state,
-                          long debug);
+  bool _loadConfiguration(quor::database::Table& table, int64_t subsystemConfigId, LoadState& state, long debug);
   bool _storeRows(quor::database::Table& table, LoadState& state, long debug);
   void _printResults(long debug) const;
 

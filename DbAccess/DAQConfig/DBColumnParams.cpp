@@ -17,9 +17,9 @@ DBColumnParams& DBColumnParams::getInstance() {
 }
 
 DBColumnParams::DBColumnParams()
-    : _columnKeysForDefaults{{DCMNAME_COLUMN_NAME, "default"},  {FEBID_COLUMN_NAME, "-1"},
-                             {PIXELID_COLUMN_NAME, "-1"},       {HOSTNAME_COLUMN_NAME, "default"},
-                             {TDUNAME_COLUMN_NAME, "default"},  {TDUDELAYTYPE_COLUMN_NAME, "default"}} {}
+    : _columnKeysForDefaults{{DCMNAME_COLUMN_NAME, "default"}, {FEBID_COLUMN_NAME, "-1"},
+                             {PIXELID_COLUMN_NAME, "-1"},      {HOSTNAME_COLUMN_NAME, "default"},
+                             {TDUNAME_COLUMN_NAME, "default"}, {TDUDELAYTYPE_COLUMN_NAME, "default"}} {}
 
 bool DBColumnParams::columnKeyToGetDefaultValue(const std::string& columnName, std::string& columnValue) const {
   const auto it = _columnKeysForDefaults.find(columnName);

@@ -11,7 +11,7 @@ namespace daqconfig {
 // Selector column names of the configuration tables (lower case), the
 // default key element of each, and the FEB and pixel number bounds.
 class DBColumnParams {
-public:
+ public:
   static const std::string DCMID_COLUMN_NAME;
   static const std::string DCMNAME_COLUMN_NAME;
   static const std::string FEBID_COLUMN_NAME;
@@ -35,7 +35,7 @@ public:
   // six selector columns; false with columnValue untouched otherwise.
   bool columnKeyToGetDefaultValue(const std::string& columnName, std::string& columnValue) const;
 
-private:
+ private:
   DBColumnParams();
 
   std::map<std::string, std::string> _columnKeysForDefaults;

@@ -10,7 +10,7 @@ namespace daqconfig {
 // comparison with the names-table column constants; callers lower-case the
 // names the table layer reports first.
 class DBColumnUtils {
-public:
+ public:
   // id, inserttime, insertuser, updatetime, updateuser.
   static bool isInfrastructureColumn(const std::string& columnName);
   // subsyscfgid.
@@ -18,7 +18,7 @@ public:
   // subsyscfgid, globalcfgid, parentid.
   static bool isNamedConfigReferenceColumn(const std::string& columnName);
 
-private:
+ private:
   DBColumnUtils() = delete;
 };
 

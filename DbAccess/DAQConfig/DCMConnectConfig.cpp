@@ -29,13 +29,14 @@ DCMConnectConfig::DCMConnectConfig(const int64_t& globalConfigId, const std::str
   _construct(globalConfigId, dcmName);
 }
 
-bool DCMConnectConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdList,
-                                     const std::string& dcmName) {
+bool DCMConnectConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName) {
   const std::vector<TreeStep> steps = {
-      {"DCMApplicationConnectParameters.xml", StepKeys::Dcm,
+      {"DCMApplicationConnectParameters.xml",
+       StepKeys::Dcm,
        {int32Column("sendTimeoutInMilliSec", _sendTimeoutInMilliSec), int32Column("sendNumAttempt", _sendNumAttempt),
         int32Column("sendSocketBufferSize", _sendSocketBufferSize)},
-       {}, {}},
+       {},
+       {}},
   };
   return TreeSteps::run(steps, subsystemConfigIdList, dcmName);
 }

@@ -15,7 +15,7 @@ namespace daqconfig {
 // read in the constructor from one inheriting table. Derived classes read
 // the values.
 class DCMConnectConfig {
-public:
+ public:
   DCMConnectConfig(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName);
   DCMConnectConfig(const SubsystemNameSpec& nameSpec, const std::string& dcmName);
   DCMConnectConfig(const GlobalNameSpec& nameSpec, const std::string& dcmName);
@@ -25,14 +25,14 @@ public:
   virtual bool hasValidData() const { return _hasValidData; }
   int64_t getPrimarySubsystemConfigId() const { return _primarySubsystemConfigId; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   int32_t _sendTimeoutInMilliSec = 0;
   int32_t _sendNumAttempt = 0;
   int32_t _sendSocketBufferSize = 0;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form, const std::string& dcmName);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName);

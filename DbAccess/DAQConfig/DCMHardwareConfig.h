@@ -22,7 +22,7 @@ namespace daqconfig {
 // _hasValidData and _primarySubsystemConfigId are guarded by _dataMutex.
 // Derived classes read the values.
 class DCMHardwareConfig {
-public:
+ public:
   DCMHardwareConfig(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName,
                     bool loadDataImmediately);
   DCMHardwareConfig(const SubsystemNameSpec& nameSpec, const std::string& dcmName, bool loadDataImmediately);
@@ -39,7 +39,7 @@ public:
   // Enabled pixels (bits 0..31 of the pixel mask) of the enabled FEBs.
   int getEnabledPixelCount() const;
 
-protected:
+ protected:
   typedef boost::shared_ptr<std::vector<int16_t>> PixelValueListPtr;
 
   std::string _dcmName;
@@ -71,7 +71,7 @@ protected:
   std::vector<PixelValueListPtr> _pixelOffsetArray;
   std::vector<PixelValueListPtr> _pixelThresholdArray;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form, bool loadDataImmediately);
   // The fourteen steps; called with _dataMutex held.

@@ -9,8 +9,8 @@ namespace daqconfig {
 template <typename Form>
 void DCMRunConfig::_construct(const Form& form, const std::string& dcmName) {
   std::vector<int64_t> ancestry;
-  if (ReaderLookup::find(form, SubsystemNameSpec::DCM_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE,
-                         ancestry) != LookupOutcome::Found)
+  if (ReaderLookup::find(form, SubsystemNameSpec::DCM_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE, ancestry) !=
+      LookupOutcome::Found)
     return;
   _primarySubsystemConfigId = ancestry.front();
   _hasValidData = _fetchAllData(ancestry, dcmName);
@@ -31,11 +31,18 @@ DCMRunConfig::DCMRunConfig(const int64_t& globalConfigId, const std::string& dcm
 
 bool DCMRunConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName) {
   const std::vector<TreeStep> steps = {
-      {"DCMSystemRunParameters.xml", StepKeys::SystemWide, {int32Column("milliSliceDT", _millisliceTimeLength)},
-       {}, {}},
-      {"DCMDataDevRunParameters.xml", StepKeys::Dcm, {int32Column("numberOfReadAttempts", _numberOfReadAttempts)},
-       {}, {}},
-      {"DCMApplicationRunParameters.xml", StepKeys::Dcm,
+      {"DCMSystemRunParameters.xml",
+       StepKeys::SystemWide,
+       {int32Column("milliSliceDT", _millisliceTimeLength)},
+       {},
+       {}},
+      {"DCMDataDevRunParameters.xml",
+       StepKeys::Dcm,
+       {int32Column("numberOfReadAttempts", _numberOfReadAttempts)},
+       {},
+       {}},
+      {"DCMApplicationRunParameters.xml",
+       StepKeys::Dcm,
        {textColumn("milliSliceMode", _milliSliceMode),
         int32Column("milliSliceCalculateCheckSum", _milliSliceCalculateCheckSum),
         int32Column("corruptMessageLimit", _corruptMessageLimit),
@@ -45,7 +52,8 @@ bool DCMRunConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdLi
         int32Column("maxAllowedDelayInMilliSec", _maxAllowedDelayInMilliSec),
         int32Column("monitorFEBStatusTimeInterval", _monitorFEBStatusTimeInterval),
         int32Column("monitorFEBStatusLimit", _monitorFEBStatusLimit)},
-       {}, {}},
+       {},
+       {}},
   };
   return TreeSteps::run(steps, subsystemConfigIdList, dcmName);
 }

@@ -15,7 +15,7 @@ namespace daqconfig {
 // constructor from three inheriting tables. Derived classes read the values
 // without a getter.
 class DCMRunConfig {
-public:
+ public:
   DCMRunConfig(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName);
   DCMRunConfig(const SubsystemNameSpec& nameSpec, const std::string& dcmName);
   DCMRunConfig(const GlobalNameSpec& nameSpec, const std::string& dcmName);
@@ -26,7 +26,7 @@ public:
   int64_t getPrimarySubsystemConfigId() const { return _primarySubsystemConfigId; }
   int32_t getMilliSliceTimeLength() const { return _millisliceTimeLength; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   int32_t _millisliceTimeLength = 0;
@@ -41,7 +41,7 @@ protected:
   int32_t _monitorFEBStatusTimeInterval = 0;
   int32_t _monitorFEBStatusLimit = 0;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form, const std::string& dcmName);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList, const std::string& dcmName);

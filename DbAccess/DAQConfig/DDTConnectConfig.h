@@ -17,7 +17,7 @@ namespace daqconfig {
 // ("DDTManager", "connections"): one inheriting table kept as a tree keyed by
 // host name ("default" for the default row), which derived classes read.
 class DDTConnectConfig {
-public:
+ public:
   explicit DDTConnectConfig(const std::vector<int64_t>& subsystemConfigIdList);
   explicit DDTConnectConfig(const SubsystemNameSpec& nameSpec);
   explicit DDTConnectConfig(const GlobalNameSpec& nameSpec);
@@ -27,13 +27,13 @@ public:
   virtual bool hasValidData() const { return _hasValidData; }
   int64_t getPrimarySubsystemConfigId() const { return _primarySubsystemConfigId; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   // Null until a configuration was found; kept even when not valid.
   boost::shared_ptr<ConfigDataTree> _ddtConfigDataTree;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList);

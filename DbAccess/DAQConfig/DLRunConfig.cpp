@@ -12,8 +12,8 @@ namespace daqconfig {
 template <typename Form>
 void DLRunConfig::_construct(const Form& form) {
   std::vector<int64_t> ancestry;
-  if (ReaderLookup::find(form, SubsystemNameSpec::DL_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE,
-                         ancestry) != LookupOutcome::Found)
+  if (ReaderLookup::find(form, SubsystemNameSpec::DL_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE, ancestry) !=
+      LookupOutcome::Found)
     return;
   _primarySubsystemConfigId = ancestry.front();
   _hasValidData = _fetchAllData(ancestry);

@@ -17,7 +17,7 @@ namespace daqconfig {
 // The data logger's streams and output path ("DataLogger", "run"): only the
 // rows of the configuration itself. Every database problem ends invalid.
 class DLRunConfig {
-public:
+ public:
   typedef std::vector<boost::shared_ptr<dbutils::SimpleParameterSet>> StreamList;
 
   explicit DLRunConfig(const std::vector<int64_t>& subsystemConfigIdList);
@@ -31,13 +31,13 @@ public:
   StreamList getStreamList() const { return _streamList; }
   std::string getOutputPath() const { return _outputPath; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   StreamList _streamList;
   std::string _outputPath;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList);

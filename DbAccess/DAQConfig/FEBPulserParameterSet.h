@@ -8,7 +8,7 @@ namespace daqconfig {
 
 // The test-pulser settings of one FEB. Plain value.
 class FEBPulserParameterSet {
-public:
+ public:
   FEBPulserParameterSet(int16_t pulserEnable, int32_t pulserPeriod, int32_t pulserWidth);
 
   int16_t getPulserEnable() const { return _pulserEnable; }
@@ -19,7 +19,7 @@ public:
   bool operator==(const FEBPulserParameterSet& other) const;
   bool operator!=(const FEBPulserParameterSet& other) const { return !(*this == other); }
 
-private:
+ private:
   int16_t _pulserEnable;
   int32_t _pulserPeriod;
   int32_t _pulserWidth;

@@ -17,8 +17,8 @@ GTRunConfig::db_exception::db_exception(std::string Where, std::string What)
 template <typename Form>
 void GTRunConfig::_construct(const Form& form, bool throwOnLookupFailure) {
   std::vector<int64_t> ancestry;
-  const LookupOutcome outcome = ReaderLookup::find(form, SubsystemNameSpec::GT_SUBSYSTEM_NAME,
-                                                   SubsystemNameSpec::RUN_CONFIG_TYPE, ancestry);
+  const LookupOutcome outcome =
+      ReaderLookup::find(form, SubsystemNameSpec::GT_SUBSYSTEM_NAME, SubsystemNameSpec::RUN_CONFIG_TYPE, ancestry);
   if (outcome == LookupOutcome::NoAncestry) throw db_exception("getConfigIdAncestry", " Failed");
   if (outcome == LookupOutcome::NoConfiguration) {
     if (throwOnLookupFailure) throw db_exception(SubsystemNameSpec::GT_SUBSYSTEM_NAME, "Could not get ConfigId");
@@ -43,18 +43,25 @@ bool GTRunConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdLis
     const char* file;
     TriggerList* list;
   } lists[] = {
-      {"CalibrationTriggers.xml", &_calibrationTriggerList}, {"ExternalTriggers.xml", &_externalTriggerList},
-      {"ManualTriggers.xml", &_manualTriggerList},           {"SpillTriggers.xml", &_spillTriggerList},
-      {"DataDrivenTriggers.xml", &_dataDrivenTriggerList},   {"SNEWSTriggers.xml", &_SNEWSTriggerList},
-      {"SuperNovaFilter.xml", &_ZebFilterList},              {"DAQStatusTriggers.xml", &_daqStatusTriggerList},
+      {"CalibrationTriggers.xml", &_calibrationTriggerList},
+      {"ExternalTriggers.xml", &_externalTriggerList},
+      {"ManualTriggers.xml", &_manualTriggerList},
+      {"SpillTriggers.xml", &_spillTriggerList},
+      {"DataDrivenTriggers.xml", &_dataDrivenTriggerList},
+      {"SNEWSTriggers.xml", &_SNEWSTriggerList},
+      {"SuperNovaFilter.xml", &_ZebFilterList},
+      {"DAQStatusTriggers.xml", &_daqStatusTriggerList},
   };
   const struct {
     const char* file;
     boost::shared_ptr<dbutils::SimpleParameterSet>* set;
   } singles[] = {
-      {"SuperNovaTrigger.xml", &_ZebTriggerParams}, {"TriggerOffsets.xml", &_triggerOffset},
-      {"GlobalThrottle.xml", &_globalThrottle},     {"DDTThrottle.xml", &_DDTThrottle},
-      {"GTQueue.xml", &_gtQueue},                   {"SNEWSPipe.xml", &_SNEWSPipe},
+      {"SuperNovaTrigger.xml", &_ZebTriggerParams},
+      {"TriggerOffsets.xml", &_triggerOffset},
+      {"GlobalThrottle.xml", &_globalThrottle},
+      {"DDTThrottle.xml", &_DDTThrottle},
+      {"GTQueue.xml", &_gtQueue},
+      {"SNEWSPipe.xml", &_SNEWSPipe},
       {"GTGeneral.xml", &_gtGeneral},
   };
   for (const auto& entry : lists) _fetchTriggerData(TreeSteps::TABLE_DIRECTORY + entry.file, id, *entry.list);

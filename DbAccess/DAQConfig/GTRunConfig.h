@@ -22,12 +22,12 @@ namespace daqconfig {
 // db_exception; forms 1 and 2 end silently invalid when no configuration is
 // found. Prints a progress line per table on standard output.
 class GTRunConfig {
-public:
+ public:
   typedef std::vector<boost::shared_ptr<dbutils::SimpleParameterSet>> TriggerList;
 
   // "ERROR in <" + where + ">: " + what + "!"
   class db_exception : public std::runtime_error {
-  public:
+   public:
     db_exception(std::string Where, std::string What);
   };
 
@@ -54,7 +54,7 @@ public:
   boost::shared_ptr<dbutils::SimpleParameterSet> getSNEWSPIpe() const { return _SNEWSPipe; }
   boost::shared_ptr<dbutils::SimpleParameterSet> getGeneral() const { return _gtGeneral; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   TriggerList _calibrationTriggerList;
@@ -73,7 +73,7 @@ protected:
   boost::shared_ptr<dbutils::SimpleParameterSet> _SNEWSPipe;
   boost::shared_ptr<dbutils::SimpleParameterSet> _gtGeneral;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form, bool throwOnLookupFailure);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList);

@@ -24,7 +24,7 @@ class GeneralDataReaderTestAccess;
 // columns. It loads nothing. A null names-file pointer means the default
 // global names file, with which the subsystem names table is chosen.
 class GeneralDataReader {
-public:
+ public:
   // Lineage from the ancestry lookup of the subsystem configuration.
   GeneralDataReader(const std::string& tableDefinitionFilename, const uint64_t& subsystemConfigId,
                     const std::string* namesTableDefinitionFilename);
@@ -35,8 +35,7 @@ public:
                     const std::string* namesTableDefinitionFilename);
   GeneralDataReader(const std::string& tableDefinitionFilename, const uint64_t& subsystemConfigId,
                     const std::string& primarySelectionColumnName, const std::string& secondarySelectionColumnName,
-                    const std::string& tertiarySelectionColumnName,
-                    const std::string* namesTableDefinitionFilename);
+                    const std::string& tertiarySelectionColumnName, const std::string* namesTableDefinitionFilename);
   // Lineage as passed; the ancestry of configuration 0 when the list is empty.
   GeneralDataReader(const std::string& tableDefinitionFilename, const std::vector<int64_t>& subsystemConfigIdList,
                     const std::string* namesTableDefinitionFilename);
@@ -47,10 +46,9 @@ public:
                     const std::string* namesTableDefinitionFilename);
   GeneralDataReader(const std::string& tableDefinitionFilename, const std::vector<int64_t>& subsystemConfigIdList,
                     const std::string& primarySelectionColumnName, const std::string& secondarySelectionColumnName,
-                    const std::string& tertiarySelectionColumnName,
-                    const std::string* namesTableDefinitionFilename);
+                    const std::string& tertiarySelectionColumnName, const std::string* namesTableDefinitionFilename);
 
-private:
+ private:
   friend class GeneralDataReaderTestAccess;
 
   void _init(const std::string& tableDefinitionFilename, const uint64_t& subsystemConfigId,

@@ -7,13 +7,15 @@ namespace daqconfig {
 
 GlobalNameSpec::GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
                                const std::string& detectorId)
-    : _configName(configName), _dcmOperatingMode(dcmOperatingMode), _detectorId(detectorId),
-      _hasTimestamp(false) {}
+    : _configName(configName), _dcmOperatingMode(dcmOperatingMode), _detectorId(detectorId), _hasTimestamp(false) {}
 
 GlobalNameSpec::GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
                                const std::string& detectorId, const std::string& timestamp)
-    : _configName(configName), _dcmOperatingMode(dcmOperatingMode), _detectorId(detectorId),
-      _hasTimestamp(true), _timestamp(timestamp) {}
+    : _configName(configName),
+      _dcmOperatingMode(dcmOperatingMode),
+      _detectorId(detectorId),
+      _hasTimestamp(true),
+      _timestamp(timestamp) {}
 
 std::string GlobalNameSpec::toString(int32_t overallIndent) const {
   const std::string I(overallIndent > 0 ? overallIndent : 0, ' ');
@@ -31,8 +33,7 @@ std::string GlobalNameSpec::toString(int32_t overallIndent) const {
 bool GlobalNameSpec::operator<(const GlobalNameSpec& other) const {
   if (_sortIndex >= 0 && other._sortIndex >= 0) return _sortIndex < other._sortIndex;
   return std::tie(_usageCount, _detectorId, _configName, _dcmOperatingMode, _timestamp) <
-         std::tie(other._usageCount, other._detectorId, other._configName, other._dcmOperatingMode,
-                  other._timestamp);
+         std::tie(other._usageCount, other._detectorId, other._configName, other._dcmOperatingMode, other._timestamp);
 }
 
 }  // namespace daqconfig

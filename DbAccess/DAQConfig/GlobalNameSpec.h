@@ -10,12 +10,11 @@ namespace daqconfig {
 // A named global configuration by its name fields, optionally bound to a
 // point in time.
 class GlobalNameSpec {
-public:
-  GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
-                 const std::string& detectorId);
+ public:
+  GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode, const std::string& detectorId);
   // An empty timestamp text still counts as a timestamp.
-  GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
-                 const std::string& detectorId, const std::string& timestamp);
+  GlobalNameSpec(const std::string& configName, const std::string& dcmOperatingMode, const std::string& detectorId,
+                 const std::string& timestamp);
 
   std::string getConfigName() const { return _configName; }
   std::string getDCMOpMode() const { return _dcmOperatingMode; }
@@ -42,7 +41,7 @@ public:
   // detector, name, mode and timestamp. The flags take no part.
   bool operator<(const GlobalNameSpec& other) const;
 
-private:
+ private:
   std::string _configName;
   std::string _dcmOperatingMode;
   std::string _detectorId;

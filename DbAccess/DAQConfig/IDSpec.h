@@ -9,7 +9,7 @@ namespace daqconfig {
 // A named configuration by its id in a names table, with its level (global
 // or subsystem) and its table pair (DAQ or slow controls).
 class IDSpec {
-public:
+ public:
   // Fixed underlying types, so that any level or system value is defined.
   enum CONFIG_LEVEL : int { GLOBAL = 0, SUBSYSTEM = 1 };
   enum MAJOR_SYSTEM_TYPE : int { DAQ = 0, SLOWCONTROLS = 1 };
@@ -29,7 +29,7 @@ public:
   void isDAQConfiguration(bool setting) { _isSlowControlsConfig = !setting; }
   void isSlowControlsConfiguration(bool setting) { _isSlowControlsConfig = setting; }
 
-private:
+ private:
   int64_t _configId;
   bool _isSubsystemConfig;
   bool _isSlowControlsConfig;

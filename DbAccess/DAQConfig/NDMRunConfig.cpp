@@ -23,8 +23,11 @@ NDMRunConfig::NDMRunConfig(const int64_t& globalConfigId) { _construct(globalCon
 
 bool NDMRunConfig::_fetchAllData(const std::vector<int64_t>& subsystemConfigIdList) {
   const std::vector<TreeStep> steps = {
-      {"DaqMonitorRunParameters.xml", StepKeys::SystemWide,
-       {textColumn("rrdRootDir", _rrdRootDir), textColumn("thresholdDir", _thresholdDir)}, {}, {}},
+      {"DaqMonitorRunParameters.xml",
+       StepKeys::SystemWide,
+       {textColumn("rrdRootDir", _rrdRootDir), textColumn("thresholdDir", _thresholdDir)},
+       {},
+       {}},
   };
   return TreeSteps::run(steps, subsystemConfigIdList, "");
 }

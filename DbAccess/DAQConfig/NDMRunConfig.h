@@ -15,7 +15,7 @@ namespace daqconfig {
 // a tree without selectors: the first row of the nearest configuration that
 // has one. A NULL directory reads as "" and counts as found.
 class NDMRunConfig {
-public:
+ public:
   explicit NDMRunConfig(const std::vector<int64_t>& subsystemConfigIdList);
   explicit NDMRunConfig(const SubsystemNameSpec& nameSpec);
   explicit NDMRunConfig(const GlobalNameSpec& nameSpec);
@@ -27,13 +27,13 @@ public:
   std::string getRRDRootDir() const { return _rrdRootDir; }
   std::string getThresholdDir() const { return _thresholdDir; }
 
-protected:
+ protected:
   bool _hasValidData = false;
   int64_t _primarySubsystemConfigId = -1;
   std::string _rrdRootDir;
   std::string _thresholdDir;
 
-private:
+ private:
   template <typename Form>
   void _construct(const Form& form);
   bool _fetchAllData(const std::vector<int64_t>& subsystemConfigIdList);

@@ -42,7 +42,8 @@ bool NamedConfigUtils::getConfigIdAncestry(const IDSpec& idSpec, std::vector<int
 
 bool NamedConfigUtils::getGlobalConfigIdAncestry(const GlobalNameSpec& nameSpec, std::vector<int64_t>& idList,
                                                  const std::string& globalNamesTableFile) {
-  TablePtr table = _prepareTable(_tableFileForSystem(nameSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(nameSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
   int64_t id = 0;
   if (!_getId(table, _criteria(nameSpec), id)) return false;
   return _walk(table, id, idList);
@@ -80,8 +81,7 @@ std::vector<NamedConfigUtils::NamedConfigDetailsPtr> NamedConfigUtils::getGlobal
         _prepareTable(_tableFileForSystem(nameSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
     if (!_getId(table, _criteria(nameSpec), id)) return {};
   }
-  const IDSpec idSpec(id, IDSpec::GLOBAL,
-                      nameSpec.isSlowControlsConfiguration() ? IDSpec::SLOWCONTROLS : IDSpec::DAQ);
+  const IDSpec idSpec(id, IDSpec::GLOBAL, nameSpec.isSlowControlsConfiguration() ? IDSpec::SLOWCONTROLS : IDSpec::DAQ);
   return getConfigDetailAncestry(idSpec, globalNamesTableFile);
 }
 

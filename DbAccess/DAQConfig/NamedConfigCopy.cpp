@@ -102,16 +102,16 @@ quordaq::Status NamedConfigUtils::_copyConfig(bool subsystemLevel, const IDSpec&
                 newest) ||
       PQresultStatus(newest.get()) != PGRES_TUPLES_OK)
     return status(COPY_FAILED, "Unable to check if the latest instance of the target configuration is changing.");
-  if (PQntuples(newest.get()) > 0 && boost::algorithm::to_lower_copy(std::string(PQgetvalue(newest.get(), 0, 0))) == "t")
-    return status(COPY_FOUND_UPDATE_IN_PROGRESS, "Concurrent changes are in progress (" + idName + " = " +
-                                                     PQgetvalue(newest.get(), 0, 1) + ").");
+  if (PQntuples(newest.get()) > 0 &&
+      boost::algorithm::to_lower_copy(std::string(PQgetvalue(newest.get(), 0, 0))) == "t")
+    return status(COPY_FOUND_UPDATE_IN_PROGRESS,
+                  "Concurrent changes are in progress (" + idName + " = " + PQgetvalue(newest.get(), 0, 1) + ").");
 
   // No row of the target key inserted after the baseline.
   if (!overrideIntermediateUpdate) {
     boost::algorithm::trim(baselineTimestamp);
     if (baselineTimestamp.empty())
-      baselineTimestamp =
-          targetAndSourceHaveSameKey ? sourceTime : quor::database::Util::GetFarPastTimeAsString();
+      baselineTimestamp = targetAndSourceHaveSameKey ? sourceTime : quor::database::Util::GetFarPastTimeAsString();
     PGresultPtr later;
     if (!_execute(*table,
                   SqlBuilder::SelectNewest(table->Schema(), table->Name(), {ID_COLUMN_NAME}, targetKey,
@@ -132,11 +132,16 @@ quordaq::Status NamedConfigUtils::_copyConfig(bool subsystemLevel, const IDSpec&
         column == UPDATEUSER_COLUMN_NAME || (column == PARENTID_COLUMN_NAME && !makeParentChildLink))
       continue;
     std::string value;
-    if (column == ISCHANGING_COLUMN_NAME) value = "1";
-    else if (column == ISCOMPLETE_COLUMN_NAME) value = "0";
-    else if (column == PARENTID_COLUMN_NAME) value = std::to_string(sourceId.getConfigId());
-    else if (column == INSERTTIME_COLUMN_NAME) value = quor::database::Util::GetCurrentTimeAsString();
-    else if (column == INSERTUSER_COLUMN_NAME) value = dbUser;
+    if (column == ISCHANGING_COLUMN_NAME)
+      value = "1";
+    else if (column == ISCOMPLETE_COLUMN_NAME)
+      value = "0";
+    else if (column == PARENTID_COLUMN_NAME)
+      value = std::to_string(sourceId.getConfigId());
+    else if (column == INSERTTIME_COLUMN_NAME)
+      value = quor::database::Util::GetCurrentTimeAsString();
+    else if (column == INSERTUSER_COLUMN_NAME)
+      value = dbUser;
     else {
       if (!valuesToOverride(column, value) && !getFieldValue(source, column, value) &&
           !getFieldValue(source, name, value))

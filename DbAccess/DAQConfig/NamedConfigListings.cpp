@@ -101,7 +101,8 @@ NamedConfigUtils::NamedConfigDetailsPtr NamedConfigUtils::getNewestGlobalConfigF
 
 NamedConfigUtils::NamedConfigDetailsPtr NamedConfigUtils::getNewestGlobalConfigFromGlobalId(
     const IDSpec& idSpec, const std::string& globalNamesTableFile) {
-  TablePtr table = _prepareTable(_tableFileForSystem(idSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(idSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
   std::vector<int64_t> idList{idSpec.getConfigId()};
   for (;;) {
     const size_t before = idList.size();
@@ -119,10 +120,9 @@ NamedConfigUtils::NamedConfigDetailsPtr NamedConfigUtils::getNewestGlobalConfigF
 NamedConfigUtils::GlobalNameSpecPtr NamedConfigUtils::getNewestInstanceOfLatestUsedDAQGlobalConfig(
     const std::string& detectorName, const int32_t& partitionNumber, const std::string& globalNamesTableFile) {
   TablePtr table = _prepareListingTable(globalNamesTableFile, envVar("QUORDAQ_ENVIRONMENT"));
-  const quor::database::Statement statement =
-      SqlBuilder::SelectLatestRunRow(kRuns, table->Schema(), table->Name(),
-                                     {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME, DETECTORNAME_COLUMN_NAME},
-                                     partitionNumber, detectorName);
+  const quor::database::Statement statement = SqlBuilder::SelectLatestRunRow(
+      kRuns, table->Schema(), table->Name(), {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME, DETECTORNAME_COLUMN_NAME},
+      partitionNumber, detectorName);
   PGresultPtr result;
   if (!_execute(*table, statement, result) || PQresultStatus(result.get()) != PGRES_TUPLES_OK ||
       PQntuples(result.get()) != 1)
@@ -217,17 +217,17 @@ bool NamedConfigUtils::getAvailableGlobalConfigs(IDSpec::MAJOR_SYSTEM_TYPE daqOr
                                                  const std::string& detectorName, GlobalNameSpecMap& resultsTable,
                                                  const int32_t& maxDetailCountPerSummary,
                                                  const std::string& globalNamesTableFile) {
-  TablePtr table = _prepareListingTable(
-      _tableFileForSystem(daqOrSlowControls == IDSpec::SLOWCONTROLS, false, globalNamesTableFile),
-      envVar("QUORDAQ_ENVIRONMENT"));
+  TablePtr table =
+      _prepareListingTable(_tableFileForSystem(daqOrSlowControls == IDSpec::SLOWCONTROLS, false, globalNamesTableFile),
+                           envVar("QUORDAQ_ENVIRONMENT"));
   std::vector<Group> groups;
-  if (!rankedGroups(table,
-                    SqlBuilder::SelectGroupRanking(
-                        table->Schema(), table->Name(), {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME},
-                        USAGECOUNT_COLUMN_NAME, INSERTTIME_COLUMN_NAME,
-                        {{ISOBSOLETE_COLUMN_NAME, false}, {ISCHANGING_COLUMN_NAME, false}, {ISCOMPLETE_COLUMN_NAME, true}},
-                        {}),
-                    groups))
+  if (!rankedGroups(
+          table,
+          SqlBuilder::SelectGroupRanking(
+              table->Schema(), table->Name(), {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME}, USAGECOUNT_COLUMN_NAME,
+              INSERTTIME_COLUMN_NAME,
+              {{ISOBSOLETE_COLUMN_NAME, false}, {ISCHANGING_COLUMN_NAME, false}, {ISCOMPLETE_COLUMN_NAME, true}}, {}),
+          groups))
     return false;
   for (const Group& g : groups) {
     GlobalNameSpec summary(g.name, g.mode, detectorName);
@@ -237,9 +237,10 @@ bool NamedConfigUtils::getAvailableGlobalConfigs(IDSpec::MAJOR_SYSTEM_TYPE daqOr
     std::vector<GlobalNameSpec> details;
     if (!table->SetValidityRange(NAME_COLUMN_NAME, g.name) || !table->SetValidityRange(DCMOPMODE_COLUMN_NAME, g.mode) ||
         !_restrictToValid(*table) ||
-        !readDetails(*table, maxDetailCountPerSummary,
-                     [&](const std::string& inserted) { return GlobalNameSpec(g.name, g.mode, detectorName, inserted); },
-                     details))
+        !readDetails(
+            *table, maxDetailCountPerSummary,
+            [&](const std::string& inserted) { return GlobalNameSpec(g.name, g.mode, detectorName, inserted); },
+            details))
       return false;
     resultsTable[summary] = details;
   }
@@ -256,13 +257,14 @@ bool NamedConfigUtils::getAvailableSubsystemConfigs(IDSpec::MAJOR_SYSTEM_TYPE da
       envVar("QUORDAQ_ENVIRONMENT"));
   std::vector<Group> groups;
   // The summary does not restrict the detector; the details do.
-  if (!rankedGroups(table,
-                    SqlBuilder::SelectGroupRanking(
-                        table->Schema(), table->Name(), {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME},
-                        USAGECOUNT_COLUMN_NAME, INSERTTIME_COLUMN_NAME,
-                        {{ISOBSOLETE_COLUMN_NAME, false}, {ISCHANGING_COLUMN_NAME, false}, {ISCOMPLETE_COLUMN_NAME, true}},
-                        {{SUBSYSTEMNAME_COLUMN_NAME, subsystemName}, {CONFIGTYPE_COLUMN_NAME, configType}}),
-                    groups))
+  if (!rankedGroups(
+          table,
+          SqlBuilder::SelectGroupRanking(
+              table->Schema(), table->Name(), {NAME_COLUMN_NAME, DCMOPMODE_COLUMN_NAME}, USAGECOUNT_COLUMN_NAME,
+              INSERTTIME_COLUMN_NAME,
+              {{ISOBSOLETE_COLUMN_NAME, false}, {ISCHANGING_COLUMN_NAME, false}, {ISCOMPLETE_COLUMN_NAME, true}},
+              {{SUBSYSTEMNAME_COLUMN_NAME, subsystemName}, {CONFIGTYPE_COLUMN_NAME, configType}}),
+          groups))
     return false;
   for (const Group& g : groups) {
     SubsystemNameSpec summary(g.name, g.mode, detectorName, subsystemName, configType);
@@ -274,11 +276,12 @@ bool NamedConfigUtils::getAvailableSubsystemConfigs(IDSpec::MAJOR_SYSTEM_TYPE da
         !table->SetValidityRange(DETECTORNAME_COLUMN_NAME, detectorName) ||
         !table->SetValidityRange(SUBSYSTEMNAME_COLUMN_NAME, subsystemName) ||
         !table->SetValidityRange(CONFIGTYPE_COLUMN_NAME, configType) || !_restrictToValid(*table) ||
-        !readDetails(*table, maxDetailCountPerSummary,
-                     [&](const std::string& inserted) {
-                       return SubsystemNameSpec(g.name, g.mode, detectorName, subsystemName, configType, inserted);
-                     },
-                     details))
+        !readDetails(
+            *table, maxDetailCountPerSummary,
+            [&](const std::string& inserted) {
+              return SubsystemNameSpec(g.name, g.mode, detectorName, subsystemName, configType, inserted);
+            },
+            details))
       return false;
     resultsTable[summary] = details;
   }

@@ -48,8 +48,8 @@ bool NamedConfigUtils::getSubsystemConfigIdFromGlobalName(const GlobalNameSpec& 
                                                           const std::string& subsystemNamesTableFile) {
   std::vector<int64_t> ancestors;
   if (!getGlobalConfigIdAncestry(globalNameSpec, ancestors, globalNamesTableFile)) return false;
-  TablePtr table = _prepareTable(
-      _tableFileForSystem(globalNameSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(globalNameSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   for (int64_t ancestor : ancestors) {
     if (!_loadOwnedRows(table, ancestor, &subsystemName, &configType, true)) return false;
     if (table->NRow() == 1) return _readId(*table->GetRow(0), ID_COLUMN_NAME, subsystemConfigId);
@@ -65,18 +65,15 @@ bool NamedConfigUtils::getSubsystemConfigIdFromGlobalId(const IDSpec& globalIdSp
   if (!getConfigIdAncestry(globalIdSpec, ancestors, globalNamesTableFile)) return false;
   // Set on entry, so a miss leaves 0.
   subsystemConfigId = 0;
-  TablePtr table = _prepareTable(
-      _tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   if (!_findOwnedSubsystemId(table, ancestors, subsystemName, configType, subsystemConfigId)) return false;
   return subsystemConfigId != 0;
 }
 
-bool NamedConfigUtils::getSubsystemConfigIdAncestryFromGlobalId(const IDSpec& globalIdSpec,
-                                                                const std::string& subsystemName,
-                                                                const std::string& configType,
-                                                                std::vector<int64_t>& idList,
-                                                                const std::string& globalNamesTableFile,
-                                                                const std::string& subsystemNamesTableFile) {
+bool NamedConfigUtils::getSubsystemConfigIdAncestryFromGlobalId(
+    const IDSpec& globalIdSpec, const std::string& subsystemName, const std::string& configType,
+    std::vector<int64_t>& idList, const std::string& globalNamesTableFile, const std::string& subsystemNamesTableFile) {
   const bool slowControls = globalIdSpec.isSlowControlsConfiguration();
   const std::string globalFile = _tableFileForSystem(slowControls, false, globalNamesTableFile);
   const std::string subsystemFile = _tableFileForSystem(slowControls, true, subsystemNamesTableFile);
@@ -97,8 +94,8 @@ bool NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(const IDSpec& globalIdS
                                                          const std::string& subsystemNamesTableFile) {
   std::vector<int64_t> ancestors;
   if (!getConfigIdAncestry(globalIdSpec, ancestors, globalNamesTableFile)) return false;
-  TablePtr table = _prepareTable(
-      _tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   for (int64_t ancestor : ancestors) {
     if (!_loadOwnedRows(table, ancestor, nullptr, nullptr, false)) continue;
     for (int r = 0; r < table->NRow(); ++r) {
@@ -125,8 +122,8 @@ std::vector<NamedConfigUtils::NamedConfigDetailsPtr> NamedConfigUtils::getSubsys
     const IDSpec& globalIdSpec, const std::string& globalNamesTableFile, const std::string& subsystemNamesTableFile) {
   std::vector<int64_t> ancestors;
   if (!getConfigIdAncestry(globalIdSpec, ancestors, globalNamesTableFile)) return {};
-  TablePtr table = _prepareTable(
-      _tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   std::vector<NamedConfigDetailsPtr> result;
   for (int64_t ancestor : ancestors) {
     if (!_loadOwnedRows(table, ancestor, nullptr, nullptr, false)) return {};

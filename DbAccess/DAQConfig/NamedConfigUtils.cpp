@@ -57,8 +57,7 @@ std::string envVar(const char* name) { return quordaq::EnvVarCache::getInstance(
 
 std::string NamedConfigUtils::_tableFileForSystem(bool slowControls, bool subsystemKind, const std::string& file) {
   const std::string& daq = subsystemKind ? DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE : DEFAULT_GLOBAL_NAMES_TABLE_FILE;
-  const std::string& dcs =
-      subsystemKind ? DEFAULT_DCS_SUBSYSTEM_NAMES_TABLE_FILE : DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE;
+  const std::string& dcs = subsystemKind ? DEFAULT_DCS_SUBSYSTEM_NAMES_TABLE_FILE : DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE;
   return slowControls && file == daq ? dcs : file;
 }
 
@@ -159,10 +158,10 @@ NamedConfigUtils::NamedConfigDetailsPtr NamedConfigUtils::_getDetails(const Tabl
                                                                       const NamedConfigSelectionCriteria& criteria) {
   table->Clear();
   for (const auto& criterion : criteria) {
-    const bool ok = criterion.first == INSERTTIME_COLUMN_NAME
-                        ? table->SetValidityRange(criterion.first,
-                                                  quor::database::Util::GetFarPastTimeAsString(), criterion.second)
-                        : table->SetValidityRange(criterion.first, criterion.second);
+    const bool ok =
+        criterion.first == INSERTTIME_COLUMN_NAME
+            ? table->SetValidityRange(criterion.first, quor::database::Util::GetFarPastTimeAsString(), criterion.second)
+            : table->SetValidityRange(criterion.first, criterion.second);
     if (!ok) return NamedConfigDetailsPtr();
   }
   if (!table->AddOrderColumn(ID_COLUMN_NAME)) return NamedConfigDetailsPtr();
@@ -171,8 +170,7 @@ NamedConfigUtils::NamedConfigDetailsPtr NamedConfigUtils::_getDetails(const Tabl
   return _rowDetails(*table->GetRow(0));
 }
 
-bool NamedConfigUtils::_getId(const TablePtr& table, const NamedConfigSelectionCriteria& criteria,
-                              int64_t& configId) {
+bool NamedConfigUtils::_getId(const TablePtr& table, const NamedConfigSelectionCriteria& criteria, int64_t& configId) {
   std::string text;
   if (!getFieldValue(_getDetails(table, criteria), ID_COLUMN_NAME, text)) return false;
   try {
@@ -194,7 +192,8 @@ bool NamedConfigUtils::getFieldValue(const NamedConfigDetailsPtr& details, const
 
 bool NamedConfigUtils::getGlobalConfigId(const GlobalNameSpec& nameSpec, int64_t& configId,
                                          const std::string& globalNamesTableFile) {
-  TablePtr table = _prepareTable(_tableFileForSystem(nameSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
+  TablePtr table =
+      _prepareTable(_tableFileForSystem(nameSpec.isSlowControlsConfiguration(), false, globalNamesTableFile));
   return _getId(table, _criteria(nameSpec), configId);
 }
 

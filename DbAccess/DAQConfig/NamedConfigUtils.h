@@ -27,7 +27,7 @@ namespace daqconfig {
 // connection. Lookups return bool and leave their out-parameters unchanged
 // on failure; list builders append and never clear; nothing prints.
 class NamedConfigUtils {
-public:
+ public:
   typedef boost::shared_ptr<quor::database::Table> TablePtr;
   // Column name to the value the selected rows must have (for inserttime:
   // the latest acceptable insertion time).
@@ -71,8 +71,7 @@ public:
                                 const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
   static bool getSubsystemConfigId(const SubsystemNameSpec& nameSpec, int64_t& configId,
                                    const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
-  static bool getFieldValue(const NamedConfigDetailsPtr& details, const std::string& columnName,
-                            std::string& value);
+  static bool getFieldValue(const NamedConfigDetailsPtr& details, const std::string& columnName, std::string& value);
   // The row reader: the newest row that meets the criteria.
   static NamedConfigDetailsPtr _getDetails(const TablePtr& table, const NamedConfigSelectionCriteria& criteria);
   static bool _getId(const TablePtr& table, const NamedConfigSelectionCriteria& criteria, int64_t& configId);
@@ -175,10 +174,9 @@ public:
                              const std::string& tableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
   // Adds one to usagecount (NULL counts as 0) under the names-table lock;
   // true only when the new count was committed.
-  static bool incrementUsageCount(const IDSpec& idSpec,
-                                  const std::string& tableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+  static bool incrementUsageCount(const IDSpec& idSpec, const std::string& tableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE);
 
-private:
+ private:
   NamedConfigUtils() = delete;
 
   // For slow controls, the DAQ default file of the kind (global or
@@ -217,8 +215,7 @@ private:
                              const std::string* configType, bool validOnly);
   // The first ancestor owning exactly one row of the pair; found stays 0 when none.
   static bool _findOwnedSubsystemId(const TablePtr& table, const std::vector<int64_t>& ancestors,
-                                    const std::string& subsystemName, const std::string& configType,
-                                    int64_t& found);
+                                    const std::string& subsystemName, const std::string& configType, int64_t& found);
 };
 
 }  // namespace daqconfig

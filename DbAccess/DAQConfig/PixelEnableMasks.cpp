@@ -11,8 +11,8 @@ namespace daqconfig {
 
 PixelEnableMasks::PixelEnableMasks(const int64_t& globalConfigId, std::vector<std::string> dcmList) {
   std::vector<int64_t> ancestry;
-  if (ReaderLookup::find(globalConfigId, SubsystemNameSpec::DCM_SUBSYSTEM_NAME,
-                         SubsystemNameSpec::HARDWARE_CONFIG_TYPE, ancestry) == LookupOutcome::Found)
+  if (ReaderLookup::find(globalConfigId, SubsystemNameSpec::DCM_SUBSYSTEM_NAME, SubsystemNameSpec::HARDWARE_CONFIG_TYPE,
+                         ancestry) == LookupOutcome::Found)
     _load(ancestry, std::move(dcmList));
 }
 

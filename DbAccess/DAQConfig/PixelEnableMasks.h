@@ -18,7 +18,7 @@ namespace daqconfig {
 // Neither throws nor prints: a value that is missing, NULL or not a number
 // answers false (0 for the counts). An empty DCM list builds no tree.
 class PixelEnableMasks {
-public:
+ public:
   PixelEnableMasks(const int64_t& globalConfigId, std::vector<std::string> dcmList);
   PixelEnableMasks(const SubsystemNameSpec& nameSpec, std::vector<std::string> dcmList);
   virtual ~PixelEnableMasks() = default;
@@ -34,12 +34,12 @@ public:
   int getEnabledPixelCountForFEB(const std::string& dcm, const int& feb) const;
   int getEnabledPixelCountForDCM(const std::string& dcm) const;
 
-protected:
+ protected:
   bool _hasValidData = false;
   boost::shared_ptr<ConfigDataTree> _febEnableMaskDataSet;
   boost::shared_ptr<ConfigDataTree> _pixelEnableDataSet;
 
-private:
+ private:
   void _load(const std::vector<int64_t>& ancestry, std::vector<std::string> dcmList);
 };
 

@@ -11,7 +11,7 @@ namespace daqconfig {
 
 // A shared list of per-pixel values (shared, not copied), compared by content.
 class PixelParameterListWrapper {
-public:
+ public:
   explicit PixelParameterListWrapper(boost::shared_ptr<std::vector<int16_t>> listPtr);
 
   boost::shared_ptr<std::vector<int16_t>> getListPtr() const { return _listPtr; }
@@ -21,7 +21,7 @@ public:
   bool operator==(const PixelParameterListWrapper& other) const;
   bool operator!=(const PixelParameterListWrapper& other) const { return !(*this == other); }
 
-private:
+ private:
   boost::shared_ptr<std::vector<int16_t>> _listPtr;
 };
 

@@ -10,8 +10,8 @@ namespace daqconfig {
 
 PixelThresholds::PixelThresholds(const int64_t& globalConfigId, std::vector<std::string> dcmList) {
   std::vector<int64_t> ancestry;
-  if (ReaderLookup::find(globalConfigId, SubsystemNameSpec::DCM_SUBSYSTEM_NAME,
-                         SubsystemNameSpec::HARDWARE_CONFIG_TYPE, ancestry) != LookupOutcome::Found)
+  if (ReaderLookup::find(globalConfigId, SubsystemNameSpec::DCM_SUBSYSTEM_NAME, SubsystemNameSpec::HARDWARE_CONFIG_TYPE,
+                         ancestry) != LookupOutcome::Found)
     return;
   _pixelThresholdDataSet =
       dcmRangeTree("PixelThresholds.xml", ancestry, std::move(dcmList),
@@ -19,8 +19,7 @@ PixelThresholds::PixelThresholds(const int64_t& globalConfigId, std::vector<std:
   _hasValidData = _pixelThresholdDataSet && _pixelThresholdDataSet->hasValidData();
 }
 
-bool PixelThresholds::getThreshold(const std::string& dcm, const int& feb, const int& pixel,
-                                   short& threshold) const {
+bool PixelThresholds::getThreshold(const std::string& dcm, const int& feb, const int& pixel, short& threshold) const {
   if (!_pixelThresholdDataSet) return false;
   return convertibleLookup(
       [&] { return _pixelThresholdDataSet->getEffectiveValueFor3Keys(dcm, feb, pixel, "threshold", threshold); });

@@ -17,7 +17,7 @@ namespace daqconfig {
 // threshold that is missing, NULL or not a 16-bit number answers false. An
 // empty DCM list builds no tree.
 class PixelThresholds {
-public:
+ public:
   PixelThresholds(const int64_t& globalConfigId, std::vector<std::string> dcmList);
   virtual ~PixelThresholds() = default;
 
@@ -27,7 +27,7 @@ public:
   // without a threshold, the pixels before it kept.
   bool getThresholdsForFEB(const std::string& dcm, const int& feb, std::vector<short>& thresholdList) const;
 
-protected:
+ protected:
   bool _hasValidData = false;
   boost::shared_ptr<ConfigDataTree> _pixelThresholdDataSet;
 };

@@ -20,14 +20,23 @@ const std::string SubsystemNameSpec::RUN_CONFIG_TYPE = "run";
 SubsystemNameSpec::SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
                                      const std::string& detectorId, const std::string& subsystemName,
                                      const std::string& configType)
-    : _configName(configName), _dcmOperatingMode(dcmOperatingMode), _detectorId(detectorId),
-      _subsystemName(subsystemName), _configType(configType), _hasTimestamp(false) {}
+    : _configName(configName),
+      _dcmOperatingMode(dcmOperatingMode),
+      _detectorId(detectorId),
+      _subsystemName(subsystemName),
+      _configType(configType),
+      _hasTimestamp(false) {}
 
 SubsystemNameSpec::SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
                                      const std::string& detectorId, const std::string& subsystemName,
                                      const std::string& configType, const std::string& timestamp)
-    : _configName(configName), _dcmOperatingMode(dcmOperatingMode), _detectorId(detectorId),
-      _subsystemName(subsystemName), _configType(configType), _hasTimestamp(true), _timestamp(timestamp) {}
+    : _configName(configName),
+      _dcmOperatingMode(dcmOperatingMode),
+      _detectorId(detectorId),
+      _subsystemName(subsystemName),
+      _configType(configType),
+      _hasTimestamp(true),
+      _timestamp(timestamp) {}
 
 std::string SubsystemNameSpec::toString(int32_t overallIndent) const {
   const std::string I(overallIndent > 0 ? overallIndent : 0, ' ');
@@ -45,10 +54,9 @@ std::string SubsystemNameSpec::toString(int32_t overallIndent) const {
 
 bool SubsystemNameSpec::operator<(const SubsystemNameSpec& other) const {
   if (_sortIndex >= 0 && other._sortIndex >= 0) return _sortIndex < other._sortIndex;
-  return std::tie(_usageCount, _detectorId, _subsystemName, _configType, _configName, _dcmOperatingMode,
-                  _timestamp) < std::tie(other._usageCount, other._detectorId, other._subsystemName,
-                                         other._configType, other._configName, other._dcmOperatingMode,
-                                         other._timestamp);
+  return std::tie(_usageCount, _detectorId, _subsystemName, _configType, _configName, _dcmOperatingMode, _timestamp) <
+         std::tie(other._usageCount, other._detectorId, other._subsystemName, other._configType, other._configName,
+                  other._dcmOperatingMode, other._timestamp);
 }
 
 }  // namespace daqconfig

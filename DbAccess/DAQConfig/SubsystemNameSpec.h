@@ -11,7 +11,7 @@ namespace daqconfig {
 // configuration type, optionally bound to a point in time. Lookups by it
 // always require the valid state.
 class SubsystemNameSpec {
-public:
+ public:
   // Values of the subsystemname and configtype columns.
   static const std::string DAQMONITOR_SUBSYSTEM_NAME;
   static const std::string DCM_SUBSYSTEM_NAME;
@@ -25,12 +25,10 @@ public:
   static const std::string HARDWARE_CONFIG_TYPE;
   static const std::string RUN_CONFIG_TYPE;
 
-  SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
-                    const std::string& detectorId, const std::string& subsystemName,
-                    const std::string& configType);
-  SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode,
-                    const std::string& detectorId, const std::string& subsystemName,
-                    const std::string& configType, const std::string& timestamp);
+  SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode, const std::string& detectorId,
+                    const std::string& subsystemName, const std::string& configType);
+  SubsystemNameSpec(const std::string& configName, const std::string& dcmOperatingMode, const std::string& detectorId,
+                    const std::string& subsystemName, const std::string& configType, const std::string& timestamp);
 
   std::string getConfigName() const { return _configName; }
   std::string getDCMOpMode() const { return _dcmOperatingMode; }
@@ -57,7 +55,7 @@ public:
   // detector, subsystem, type, name, mode and timestamp.
   bool operator<(const SubsystemNameSpec& other) const;
 
-private:
+ private:
   std::string _configName;
   std::string _dcmOperatingMode;
   std::string _detectorId;

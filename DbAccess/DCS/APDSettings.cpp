@@ -77,8 +77,7 @@ APDSettings::APDSettings(daqconfig::SubsystemNameSpec nameSpec, const std::vecto
   _loadFor(NamedConfigUtils::getSubsystemConfigIdAncestry(nameSpec, ancestry), ancestry, dcmList);
 }
 
-void APDSettings::_loadFor(bool found, const std::vector<int64_t>& ancestry,
-                           const std::vector<std::string>& dcmList) {
+void APDSettings::_loadFor(bool found, const std::vector<int64_t>& ancestry, const std::vector<std::string>& dcmList) {
   // Without DCMs there is no dcmname range: no tree, no data.
   if (!found || dcmList.empty()) return;
   _dcmList = dcmList;
@@ -101,7 +100,10 @@ bool APDSettings::_fetchAllData(const std::vector<int64_t>& ancestry) {
       {&APDSettings::_enableMaskDataSet, "DCSFEBEnableMasks.xml", {}, false, {"mask"}},
       {&APDSettings::_hvAdjustDataSet, "APDHighVoltages.xml", {"coolingstate"}, true, {"voltage"}},
       {&APDSettings::_dryAirChannelDataSet, "FEBDryAirChannels.xml", {}, true, {"dryairchannel"}},
-      {&APDSettings::_alarmThresholdDataSet, "EPICSAlarmThresholds.xml", {"pvName"}, true,
+      {&APDSettings::_alarmThresholdDataSet,
+       "EPICSAlarmThresholds.xml",
+       {"pvName"},
+       true,
        {"hihi", "hilo", "lohi", "lolo"}},
   };
   for (const TreeRow& row : rows) {
@@ -118,7 +120,8 @@ bool APDSettings::_fetchAllData(const std::vector<int64_t>& ancestry) {
 
 bool APDSettings::getTemperature(const std::string& dcm, const int& feb, double& temperature) const {
   if (!validTree(_temperatureDataSet)) return false;
-  return converted([&] { return _temperatureDataSet->getEffectiveValueFor2Keys(dcm, feb, "temperature", temperature); });
+  return converted(
+      [&] { return _temperatureDataSet->getEffectiveValueFor2Keys(dcm, feb, "temperature", temperature); });
 }
 
 bool APDSettings::getTemperature(const std::string& dcm, const int& feb, int& temperature) const {

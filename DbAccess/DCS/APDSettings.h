@@ -21,7 +21,7 @@ namespace dcs {
 // when a tree is missing or invalid, no value is found, or the stored value
 // does not convert.
 class APDSettings {
-public:
+ public:
   static const std::string WARM_COOLING_STATE;  // "warm"
   static const std::string COLD_COOLING_STATE;  // "cold"
 
@@ -54,7 +54,7 @@ public:
   bool getAlarmThreshold(const std::string& dcm, const int& feb, const std::string& pvName,
                          const std::string& thresholdType, double& threshold) const;
 
-private:
+ private:
   typedef boost::shared_ptr<daqconfig::ConfigDataTree> TreePtr;
 
   void _loadFor(bool found, const std::vector<int64_t>& ancestry, const std::vector<std::string>& dcmList);

@@ -36,16 +36,11 @@ struct Exclusion {
   std::vector<Range> positions;
 };
 const Exclusion kExclusions[] = {
-    {"dcm-3-01-01", {{47, 47}, {63, 63}}},
-    {"dcm-3-01-02", {{47, 47}, {63, 63}}},
-    {"dcm-3-01-03", {{16, 31}, {47, 63}}},
-    {"dcm-3-02-01", {{47, 47}, {63, 63}}},
-    {"dcm-3-02-02", {{47, 47}, {63, 63}}},
-    {"dcm-3-02-03", {{16, 31}, {47, 63}}},
-    {"dcm-3-03-02", {{46, 47}, {62, 63}}},
-    {"dcm-3-03-03", {{16, 31}, {46, 63}}},
-    {"dcm-3-04-01", {{6, 15}, {22, 63}}},
-    {"dcm-3-04-02", {{7, 15}, {23, 31}, {39, 63}}},
+    {"dcm-3-01-01", {{47, 47}, {63, 63}}}, {"dcm-3-01-02", {{47, 47}, {63, 63}}},
+    {"dcm-3-01-03", {{16, 31}, {47, 63}}}, {"dcm-3-02-01", {{47, 47}, {63, 63}}},
+    {"dcm-3-02-02", {{47, 47}, {63, 63}}}, {"dcm-3-02-03", {{16, 31}, {47, 63}}},
+    {"dcm-3-03-02", {{46, 47}, {62, 63}}}, {"dcm-3-03-03", {{16, 31}, {46, 63}}},
+    {"dcm-3-04-01", {{6, 15}, {22, 63}}},  {"dcm-3-04-02", {{7, 15}, {23, 31}, {39, 63}}},
 };
 
 bool excluded(const std::string& dcm, int position) {
@@ -155,8 +150,7 @@ bool RunHistory::Load() {
   _readInstalledAPDs();
 
   if (!hasRunRow) return _fail("no runs row");
-  if (!names.empty() && !masks.hasValidData())
-    return _fail("configuration " + std::to_string(_gCfgId) + " unreadable");
+  if (!names.empty() && !masks.hasValidData()) return _fail("configuration " + std::to_string(_gCfgId) + " unreadable");
   _isLoaded = true;
   return true;
 }
@@ -240,8 +234,8 @@ void RunHistory::_countFEBs(const std::vector<std::string>& dcmNames, const daqc
 void RunHistory::_readInstalledAPDs() {
   // The APDs installed at the start of the run; nothing is kept of them yet.
   const std::string start = Table::QuoteLiteral(_tStart);
-  hwposTable->SetValiditySQL("detector = " + Table::QuoteLiteral(_detector) + " and hw_type = " +
-                             Table::QuoteLiteral("APD") + " and install_date < " + start +
+  hwposTable->SetValiditySQL("detector = " + Table::QuoteLiteral(_detector) +
+                             " and hw_type = " + Table::QuoteLiteral("APD") + " and install_date < " + start +
                              " and (remove_date is null or remove_date > " + start + ")");
   if (!hwposTable->LoadFromDB()) return;
   for (int i = 0; i < hwposTable->NRow(); ++i) {

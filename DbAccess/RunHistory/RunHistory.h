@@ -24,7 +24,7 @@ class PixelThresholds;
 // times, subruns, DCMs and BNEVBs, and per DCM the counted FEB positions
 // with their masks, active pixels and APD temperatures.
 class RunHistory {
-public:
+ public:
   struct FEB {
     std::string hwid;   // not filled
     std::string dcmid;  // the DCM's application name
@@ -102,7 +102,7 @@ public:
   bool PixelEnableMask(const std::string& dcmName, const int& febId, int32_t& pixelMask);
   bool PixelThresholdsForFEB(const std::string& dcmName, const int& febId, std::vector<short>& thresholdList);
 
-private:
+ private:
   void _init(int run);
   void _openHardwareTable();
   void _reset();

@@ -23,7 +23,7 @@ const char* const kStandIn =
 
 // A directory holding the stand-ins, first on PATH while the fixture lives.
 class Krb5Test : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/krb5test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -71,24 +71,32 @@ TEST_F(Krb5Test, ArgumentListsReachTheProgramUnchanged) {
   const std::vector<Case> cases = {
       {"check ignores identity", true, "", "alice", "", {"klist", "-s"}},
       {"check with empty identity", true, "", "", "", {"klist", "-s"}},
-      {"interactive form joins with @", false, "", "alice", "REALM.ORG",
-       {"kinit", "-f", "alice@REALM.ORG"}},
-      {"keytab form joins with nothing", false, "/k/tab", "daq/host", "@REALM.ORG",
+      {"interactive form joins with @", false, "", "alice", "REALM.ORG", {"kinit", "-f", "alice@REALM.ORG"}},
+      {"keytab form joins with nothing",
+       false,
+       "/k/tab",
+       "daq/host",
+       "@REALM.ORG",
        {"kinit", "-F", "-A", "-k", "-t", "/k/tab", "daq/host@REALM.ORG"}},
-      {"empty keytab and suffix take keytab form", false, "", "alice", "",
+      {"empty keytab and suffix take keytab form",
+       false,
+       "",
+       "alice",
+       "",
        {"kinit", "-F", "-A", "-k", "-t", "", "alice"}},
-      {"empty identity takes keytab form", false, "", "", "REALM",
-       {"kinit", "-F", "-A", "-k", "-t", "", "REALM"}},
-      {"space kept inside one argument", false, "", "al ice", "R",
-       {"kinit", "-f", "al ice@R"}},
-      {"shell characters reach the program", false, "/t;ab", "a$(touch x)'\"", "`id`",
+      {"empty identity takes keytab form", false, "", "", "REALM", {"kinit", "-F", "-A", "-k", "-t", "", "REALM"}},
+      {"space kept inside one argument", false, "", "al ice", "R", {"kinit", "-f", "al ice@R"}},
+      {"shell characters reach the program",
+       false,
+       "/t;ab",
+       "a$(touch x)'\"",
+       "`id`",
        {"kinit", "-F", "-A", "-k", "-t", "/t;ab", "a$(touch x)'\"`id`"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clearLog();
-    const bool ok = c.check ? dbutils::Krb5::checkTicket(c.id)
-                            : dbutils::Krb5::getTicket(c.keytab, c.id, c.sfx);
+    const bool ok = c.check ? dbutils::Krb5::checkTicket(c.id) : dbutils::Krb5::getTicket(c.keytab, c.id, c.sfx);
     EXPECT_TRUE(ok);
     EXPECT_EQ(logged(), c.expected);
   }

@@ -99,10 +99,9 @@ TEST(SimpleParameterSetTest, BoolGetAcceptsExactSpellings) {
     bool expected;  // when ok
   };
   const std::vector<Case> cases = {
-      {"1", true, true},      {"true", true, true},   {"t", true, true},
-      {"0", true, false},     {"false", true, false}, {"f", true, false},
-      {"TRUE", false, false}, {"yes", false, false},  {" 1", false, false},
-      {"", false, false},     {"2", false, false},
+      {"1", true, true},      {"true", true, true}, {"t", true, true},      {"0", true, false},
+      {"false", true, false}, {"f", true, false},   {"TRUE", false, false}, {"yes", false, false},
+      {" 1", false, false},   {"", false, false},   {"2", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -52,8 +52,7 @@ const std::vector<BuildCase> buildCases = {
     {"MaxEventsDefault",
      [](uint8_t* o) { return D(D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, o, false); },
      {0x06, 0x4D, 0x00, 0x00, 0x03, 0xE8, 0x45}},
-    {"TriggerMask2DefaultsWithAck",
-     [](uint8_t* o) { return D(D::DSPCMD_SET_TRIGGER_MASK_2, o, true); },
+    {"TriggerMask2DefaultsWithAck", [](uint8_t* o) { return D(D::DSPCMD_SET_TRIGGER_MASK_2, o, true); },
      cat({{0x0F, 0x06, 0x65}, repeat(12, 0xFF), {0x45}})},
     {"EmptyCommand", [](uint8_t* o) { return D(o, false); }, {0x00, 0x00}},
     {"EmptyCommandWithAck", [](uint8_t* o) { return D(o, true); }, {0x00, 0x00}},
@@ -77,8 +76,7 @@ const std::vector<BuildCase> buildCases = {
     {"TwoValuesBigEndian",
      [](uint8_t* o) { return D(D::DSPCMD_SET_PRESCALE, 0x01020304, 1000, o, false); },
      {0x0A, 0x50, 0x01, 0x02, 0x03, 0x04, 0x00, 0x00, 0x03, 0xE8, 0x45}},
-    {"PrescaleDefaultIsTwoMinusOnes",
-     [](uint8_t* o) { return D(D::DSPCMD_SET_PRESCALE, o, false); },
+    {"PrescaleDefaultIsTwoMinusOnes", [](uint8_t* o) { return D(D::DSPCMD_SET_PRESCALE, o, false); },
      cat({{0x0A, 0x50}, repeat(8, 0xFF), {0x45}})},
     {"ContinuousDefault",
      [](uint8_t* o) { return D(D::DSPCMD_SET_EVENTSTREAM_CONTINOUS, o, false); },
@@ -89,8 +87,7 @@ const std::vector<BuildCase> buildCases = {
     {"EndEventStreamCarriesItsLowByte",
      [](uint8_t* o) { return D(D::DSPCMD_END_EVENT_STREAM, o, false); },
      {0x02, 0xFF, 0x45}},
-    {"LengthByte254",
-     [](uint8_t* o) { return D(D::DSPCMD_IDENT, std::vector<int32_t>(63, 0x11111111), o, false); },
+    {"LengthByte254", [](uint8_t* o) { return D(D::DSPCMD_IDENT, std::vector<int32_t>(63, 0x11111111), o, false); },
      cat({{0xFE, 0x49}, repeat(252, 0x11), {0x45}})},
     {"LengthByteSaturatesAt255",
      [](uint8_t* o) { return D(D::DSPCMD_IDENT, std::vector<int32_t>(63, 0x11111111), o, true); },
@@ -160,8 +157,7 @@ TEST(DispatcherCMDTest, CopiesOwnTheirFrame) {
   EXPECT_FALSE(D::cmdNeedsAck(assigned)) << "the flag comes from the source";
 
   copy.addCommand(D::DSPCMD_NEXT_EVENT, std::vector<int32_t>{});
-  EXPECT_EQ(written(copy, out, sizeof out),
-            (Bytes{0x07, 0x4D, 0x00, 0x00, 0x03, 0xE8, 0x19, 0x45}));
+  EXPECT_EQ(written(copy, out, sizeof out), (Bytes{0x07, 0x4D, 0x00, 0x00, 0x03, 0xE8, 0x19, 0x45}));
   EXPECT_EQ(written(assigned, out, sizeof out), maxEvents);
 
   D& self = assigned;
@@ -173,8 +169,7 @@ TEST(DispatcherCMDTest, InsertByteCountMagic) {
   uint8_t buf[10];
   std::fill(buf, buf + 10, 0x11);
   EXPECT_EQ(D::InsertByteCountMagic(buf + 1), buf + 9);
-  EXPECT_EQ(Bytes(buf, buf + 10),
-            (Bytes{0x11, 0xFF, 0xBE, 0xAD, 0xBB, 0xAD, 0xBB, 0xEF, 0xBE, 0x11}));
+  EXPECT_EQ(Bytes(buf, buf + 10), (Bytes{0x11, 0xFF, 0xBE, 0xAD, 0xBB, 0xAD, 0xBB, 0xEF, 0xBE, 0x11}));
 }
 
 TEST(DispatcherCMDTest, CommandsThatNeedAnAcknowledgement) {
@@ -182,10 +177,9 @@ TEST(DispatcherCMDTest, CommandsThatNeedAnAcknowledgement) {
     D::DispatcherCommands cmd;
     bool needs;
   } cases[] = {
-      {D::DSPCMD_NOT_SET, false},          {D::DSPCMD_ACK, false},
-      {D::DSPCMD_END, false},              {D::DSPCMD_START_DATAFLOW, true},
-      {D::DSPCMD_SET_PRESCALE, true},      {D::DSPCMD_SET_TRIGGER_MASK_3, true},
-      {D::DSPCMD_END_EVENT_STREAM, true},  {D::DSPCMD_IDENT, true},
+      {D::DSPCMD_NOT_SET, false},         {D::DSPCMD_ACK, false},         {D::DSPCMD_END, false},
+      {D::DSPCMD_START_DATAFLOW, true},   {D::DSPCMD_SET_PRESCALE, true}, {D::DSPCMD_SET_TRIGGER_MASK_3, true},
+      {D::DSPCMD_END_EVENT_STREAM, true}, {D::DSPCMD_IDENT, true},
   };
   for (const auto& c : cases) EXPECT_EQ(D::cmdNeedsAck(c.cmd), c.needs) << c.cmd;
 
@@ -256,21 +250,13 @@ const std::vector<TruncatedCase> truncatedCases = {
     {"LengthByteOnly", {0x06}, D::DSPCMD_NOT_SET, {}},
     {"CommandByte", {0x06, 0x4D}, D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {}},
     {"PartOfAValue", {0x06, 0x4D, 0x00, 0x00, 0x03}, D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {}},
-    {"ValueWithoutEndByte",
-     {0x06, 0x4D, 0x00, 0x00, 0x03, 0xE8},
-     D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS,
-     {1000}},
+    {"ValueWithoutEndByte", {0x06, 0x4D, 0x00, 0x00, 0x03, 0xE8}, D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {1000}},
     {"LengthByteZero", {0x00}, D::DSPCMD_NOT_SET, {}},
-    {"ValueEndingAtTheLengthIsNotRead",
-     {0x05, 0x4D, 0x00, 0x00, 0x03, 0xE8},
-     D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS,
-     {}},
+    {"ValueEndingAtTheLengthIsNotRead", {0x05, 0x4D, 0x00, 0x00, 0x03, 0xE8}, D::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, TruncatedFrameTest, testing::ValuesIn(truncatedCases),
-                         [](const testing::TestParamInfo<TruncatedCase>& i) {
-                           return i.param.name;
-                         });
+                         [](const testing::TestParamInfo<TruncatedCase>& i) { return i.param.name; });
 
 TEST(DispatcherCMDParseTest, ExtraBytesAfterTheEndByteAreNeitherKeptNorWritten) {
   Bytes buf = {0x02, 0x19, 0x45, 0x77, 0x77};

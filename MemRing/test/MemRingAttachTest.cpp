@@ -36,8 +36,10 @@ const KeyCase kKeyCases[] = {
 TEST_F(RingTest, KeyAndGeometryFromTheVariable) {
   for (const KeyCase& c : kKeyCases) {
     SCOPED_TRACE(c.name);
-    if (c.value) ::setenv("MRING_KEY", c.value, 1);
-    else ::unsetenv("MRING_KEY");
+    if (c.value)
+      ::setenv("MRING_KEY", c.value, 1);
+    else
+      ::unsetenv("MRING_KEY");
     int key = 0;
     uint16_t bufs = 0, mb = 0;
     uint8_t grps = 0, pages = 0;
@@ -77,8 +79,10 @@ TEST_F(RingTest, CounterArithmetic) {
     SCOPED_TRACE(c.name);
     useKey(c.geometry);
     MemRing ring;
-    if (c.op == 0) EXPECT_EQ(ring.bufcnt_add(c.a, static_cast<int>(c.b)), c.expect);
-    else EXPECT_EQ(ring.bufcnt_delta(c.a, static_cast<MemRingCnt>(c.b)), c.expect);
+    if (c.op == 0)
+      EXPECT_EQ(ring.bufcnt_add(c.a, static_cast<int>(c.b)), c.expect);
+    else
+      EXPECT_EQ(ring.bufcnt_delta(c.a, static_cast<MemRingCnt>(c.b)), c.expect);
   }
 }
 
@@ -134,8 +138,8 @@ TEST_F(RingTest, AccessModeOfNewRing) {
     unsigned mode;
   };
   const Case cases[] = {
-      {"unset", nullptr, 0660}, {"empty", "", 0660},     {"open", "0666", 0666},
-      {"owner", "0600", 0600},  {"no_leading_zero", "660", 0660},
+      {"unset", nullptr, 0660},         {"empty", "", 0660}, {"open", "0666", 0666}, {"owner", "0600", 0600},
+      {"no_leading_zero", "660", 0660},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

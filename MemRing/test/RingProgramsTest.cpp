@@ -116,14 +116,12 @@ long writeBuffer(MemRing& writer, uint64_t count, size_t payload) {
 bool groupIdle(unsigned key) {
   MemRing ring(0, 0);
   if (ring.attach() != 0) return false;
-  const MemRing_Rdr& rdr = reinterpret_cast<const MemRing_Rdr*>(
-      reinterpret_cast<const uint8_t*>(ring.getMemRing()) + 12288)[0];
+  const MemRing_Rdr& rdr =
+      reinterpret_cast<const MemRing_Rdr*>(reinterpret_cast<const uint8_t*>(ring.getMemRing()) + 12288)[0];
   return ringtest::semValue(key, 0) == 1 && rdr.idx_rd_start == rdr.idxcnt_rd_complete;
 }
 
-double secondsSince(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 }  // namespace
 
@@ -219,13 +217,16 @@ TEST_F(RingTest, RingprobeReportsBuffersAndHugeCounts) {
   probe.signal(SIGTERM);
   EXPECT_EQ(probe.finish(), 0) << probe.err;
   EXPECT_EQ(probe.out.rfind("start_read 0\n"
-            "nbytesInPayload=100\n"
-            "0=overwrite_happened missed=0\n"
-            "end_read - missed=0\n"
-            "start_read 1\n"
-            "nbytesInPayload=1099511627776\n"
-            "0=overwrite_happened missed=0\n"
-            "end_read - missed=0\n", 0), 0u) << probe.out;
+                            "nbytesInPayload=100\n"
+                            "0=overwrite_happened missed=0\n"
+                            "end_read - missed=0\n"
+                            "start_read 1\n"
+                            "nbytesInPayload=1099511627776\n"
+                            "0=overwrite_happened missed=0\n"
+                            "end_read - missed=0\n",
+                            0),
+            0u)
+      << probe.out;
   EXPECT_TRUE(groupIdle(key));
 }
 

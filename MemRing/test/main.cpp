@@ -36,8 +36,7 @@ void enterPrivateNamespace() {
   } else {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
-    privateNamespace() = ::unshare(CLONE_NEWUSER | CLONE_NEWIPC) == 0 &&
-                         writeFile("/proc/self/setgroups", "deny") &&
+    privateNamespace() = ::unshare(CLONE_NEWUSER | CLONE_NEWIPC) == 0 && writeFile("/proc/self/setgroups", "deny") &&
                          writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
                          writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
   }

@@ -153,14 +153,10 @@ TEST_F(MilliRingTest, MalformedMilliBlocks) {
       {"count_with_all_bits", [](std::vector<uint8_t>& b) { putWord(b, 60, 0xFFFFFFFF); }, 3, true},
       {"slice_size_below_9", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(1) + 4, 5); }, 1, true},
       {"slice_size_zero", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(0) + 4, 0); }, 0, false},
-      {"size_past_the_copy",
-       [](std::vector<uint8_t>& b) { putWord(b, sliceByte(2) + 4, 19 + 6 + 1); }, 2, true},
-      {"size_far_past_the_buffer",
-       [](std::vector<uint8_t>& b) { putWord(b, sliceByte(2) + 4, 0x400000); }, 2, true},
-      {"wrong_marker",
-       [](std::vector<uint8_t>& b) { putWord(b, sliceByte(0), 0x77780000); }, 0, false},
-      {"wrong_marker_later",
-       [](std::vector<uint8_t>& b) { putWord(b, sliceByte(1), 0x12340000); }, 1, true},
+      {"size_past_the_copy", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(2) + 4, 19 + 6 + 1); }, 2, true},
+      {"size_far_past_the_buffer", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(2) + 4, 0x400000); }, 2, true},
+      {"wrong_marker", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(0), 0x77780000); }, 0, false},
+      {"wrong_marker_later", [](std::vector<uint8_t>& b) { putWord(b, sliceByte(1), 0x12340000); }, 1, true},
       {"fewer_than_64_bytes", [](std::vector<uint8_t>& b) { b.resize(63); }, 0, false},
       {"header_only", [](std::vector<uint8_t>& b) { b.resize(64); }, 0, false},
       {"last_slice_cut", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }, 2, true},
@@ -222,8 +218,8 @@ TEST_F(MilliRingTest, OverwriteDuringTheCopy) {
     if (second.attach() != 0) return 2;
     char go = 1;
     if (::write(ready[1], &go, 1) != 1) return 3;
-    const volatile MemRing_Rdr* rdr = reinterpret_cast<const MemRing_Rdr*>(
-        reinterpret_cast<const uint8_t*>(second.getMemRing()) + 12288);
+    const volatile MemRing_Rdr* rdr =
+        reinterpret_cast<const MemRing_Rdr*>(reinterpret_cast<const uint8_t*>(second.getMemRing()) + 12288);
     while (rdr->idx_rd_start == rdr->idxcnt_rd_complete) {
     }
     ::usleep(1000);  // the reader is copying 64 MiB by now

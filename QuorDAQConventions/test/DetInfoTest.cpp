@@ -10,10 +10,8 @@ TEST(DetInfo, NamesOfIds) {
     const char* name;
     bool ok;
   } cases[] = {
-      {-1, "Unknown", false}, {0, "Unknown", false},  {1, "DuvoRer", true},
-      {2, "DudOdo", true},    {3, "Kovra", true},     {4, "Belmik", true},
-      {5, "TestBeam", true},  {6, "Unknown", false},  {7, "Torvan", true},
-      {8, "Unknown", false},
+      {-1, "Unknown", false}, {0, "Unknown", false}, {1, "DuvoRer", true},  {2, "DudOdo", true}, {3, "Kovra", true},
+      {4, "Belmik", true},    {5, "TestBeam", true}, {6, "Unknown", false}, {7, "Torvan", true}, {8, "Unknown", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

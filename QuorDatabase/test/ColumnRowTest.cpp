@@ -43,9 +43,8 @@ TEST(Column, BoolColumnStoresOneOrZero) {
   struct Case {
     const char* text;
     const char* stored;
-  } cases[] = {{"TRUE", "1"}, {"t", "1"},  {"true", "1"},  {"y", "1"},     {"yes", "1"}, {"1", "1"},
-               {"on", "1"},   {"True", "0"}, {"YES", "0"}, {"f", "0"},   {"false", "0"}, {"", "0"},
-               {"NULL", "0"}};
+  } cases[] = {{"TRUE", "1"}, {"t", "1"},   {"true", "1"}, {"y", "1"},     {"yes", "1"}, {"1", "1"},   {"on", "1"},
+               {"True", "0"}, {"YES", "0"}, {"f", "0"},    {"false", "0"}, {"", "0"},    {"NULL", "0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Column b = col("bool");
@@ -96,11 +95,8 @@ TEST(Column, GetConversions) {
     const char* value;
     bool asInt, asLong;
   } cases[] = {
-      {"12", true, true},
-      {"12ab", false, false},
-      {"5000000000", false, true},
-      {"-3", true, true},
-      {"1.5", false, false},
+      {"12", true, true}, {"12ab", false, false}, {"5000000000", false, true},
+      {"-3", true, true}, {"1.5", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -125,9 +121,9 @@ TEST(Column, GetConversions) {
     const char* value;
     bool asShort, asUShort, asInt;
   } narrow[] = {
-      {"32767", true, true, true},        {"-32768", true, false, true},
-      {"32768", false, true, true},       {"-32769", false, false, true},
-      {"65536", false, false, true},      {"99999999999", false, false, false},
+      {"32767", true, true, true},          {"-32768", true, false, true},
+      {"32768", false, true, true},         {"-32769", false, false, true},
+      {"65536", false, false, true},        {"99999999999", false, false, false},
       {"-2147483649", false, false, false}, {"99999999999999999999999", false, false, false},
   };
   for (const Narrow& c : narrow) {
@@ -168,7 +164,7 @@ TEST(Column, CopyKeepsEveryMember) {
 }
 
 class SampleTable : public testing::Test {
-protected:
+ protected:
   SampleTable() : table(quortest::TestDefinition("Sample.xml")) {}
   Table table;
 };

@@ -15,7 +15,7 @@ namespace quortest {
 
 // A database of the test's own holding the Sample table with six rows.
 class SampleDb : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     quordaq::CacheManager::getInstance().flushCaches();
     db = std::make_unique<TestDatabase>();

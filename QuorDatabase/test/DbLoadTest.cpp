@@ -20,35 +20,65 @@ TEST_F(SampleDb, SelectionCases) {
     Names expected;
   } cases[] = {
       {"inclusive range",
-       [](Table& t) { t.SetValidityRange("n", 2, 4); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange("n", 2, 4);
+         t.AddOrderColumn("id");
+       },
        {"Bravo", "charlie", "delta"}},
       {"ranges are ANDed",
-       [](Table& t) { t.SetValidityRange("subsyscfgid", 1L); t.SetValidityRange("n", 2, 5); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange("subsyscfgid", 1L);
+         t.SetValidityRange("n", 2, 5);
+         t.AddOrderColumn("id");
+       },
        {"Bravo", "charlie"}},
       {"a range named in another case replaces the first",
-       [](Table& t) { t.SetValidityRange("subsysCfgId", 1L); t.SetValidityRange("subsyscfgid", 2L); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange("subsysCfgId", 1L);
+         t.SetValidityRange("subsyscfgid", 2L);
+         t.AddOrderColumn("id");
+       },
        {"delta", "Echo"}},
       {"text range is byte-wise",
-       [](Table& t) { t.SetValidityRange<std::string>("name", "A", "Z"); t.AddOrderColumn("name"); },
+       [](Table& t) {
+         t.SetValidityRange<std::string>("name", "A", "Z");
+         t.AddOrderColumn("name");
+       },
        {"Bravo", "Echo"}},
       {"text order is byte-wise",
        [](Table& t) { t.AddOrderColumn("name"); },
        {"Bravo", "Echo", "alpha", "charlie", "delta", "foxtrot"}},
       {"limit and offset",
-       [](Table& t) { t.AddOrderColumn("id"); t.SetSelectLimit(2); t.SetSelectOffset(1); },
+       [](Table& t) {
+         t.AddOrderColumn("id");
+         t.SetSelectLimit(2);
+         t.SetSelectOffset(1);
+       },
        {"Bravo", "charlie"}},
       {"NULL bounds select IS NULL",
-       [](Table& t) { t.SetValidityRange<std::string>("note", "NULL"); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange<std::string>("note", "NULL");
+         t.AddOrderColumn("id");
+       },
        {"alpha", "charlie", "Echo"}},
       {"distinct on a text column",
-       [](Table& t) { t.AddDistinctColumn("note"); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.AddDistinctColumn("note");
+         t.AddOrderColumn("id");
+       },
        {"alpha", "Bravo", "delta", "foxtrot"}},
 
       {"validity SQL",
-       [](Table& t) { t.SetValiditySQL("n > 4"); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValiditySQL("n > 4");
+         t.AddOrderColumn("id");
+       },
        {"Echo", "foxtrot"}},
       {"bool range",
-       [](Table& t) { t.SetValidityRange("flag", true); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange("flag", true);
+         t.AddOrderColumn("id");
+       },
        {"alpha", "charlie", "foxtrot"}},
       {"timestamp range",
        [](Table& t) {
@@ -57,14 +87,24 @@ TEST_F(SampleDb, SelectionCases) {
        },
        {"Bravo", "charlie", "delta"}},
       {"autoincr key range",
-       [](Table& t) { t.SetValidityRange("ID", 5L, 6L); t.AddOrderColumn("id"); },
+       [](Table& t) {
+         t.SetValidityRange("ID", 5L, 6L);
+         t.AddOrderColumn("id");
+       },
        {"Echo", "foxtrot"}},
       // SetOrderDesc lasts past Clear, so these come last.
       {"descending",
-       [](Table& t) { t.AddOrderColumn("n"); t.SetOrderDesc(); },
+       [](Table& t) {
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+       },
        {"foxtrot", "Echo", "delta", "charlie", "Bravo", "alpha"}},
       {"distinct keeps the first of each group, in the requested order",
-       [](Table& t) { t.AddDistinctColumn("subsyscfgid"); t.AddOrderColumn("n"); t.SetOrderDesc(); },
+       [](Table& t) {
+         t.AddDistinctColumn("subsyscfgid");
+         t.AddOrderColumn("n");
+         t.SetOrderDesc();
+       },
        {"foxtrot", "Echo", "charlie"}},
       {"distinct on a column ordered descending",
        [](Table& t) {

@@ -33,7 +33,7 @@ void flush() { quordaq::CacheManager::getInstance().flushCaches(); }
 
 // Restores the server variables of scripts/with-db whatever a test changed.
 class Settings : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* v : kVars) saved.emplace_back(v, env(v));
     flush();
@@ -70,8 +70,10 @@ TEST_F(Settings, OrderOfTheDatabaseName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.variable) setenv("QUORDBNAME", std::string(c.variable) == "B" ? b.name().c_str() : c.variable, 1);
-    else unsetenv("QUORDBNAME");
+    if (c.variable)
+      setenv("QUORDBNAME", std::string(c.variable) == "B" ? b.name().c_str() : c.variable, 1);
+    else
+      unsetenv("QUORDBNAME");
     flush();
     Table t(quortest::TestDefinition("Sample.xml"));
     if (c.detector) {
@@ -116,7 +118,8 @@ TEST_F(Settings, OrderOfTheUser) {
 
 TEST_F(Settings, SetDetectorAcceptsTheSixDetectors) {
   Table t(quortest::TestDefinition("Sample.xml"));
-  for (const char* ok : {"DuvoRer", "DudOdo", "Kovra", "Belmik", "TestBeam", "Torvan"}) EXPECT_TRUE(t.SetDetector(std::string(ok))) << ok;
+  for (const char* ok : {"DuvoRer", "DudOdo", "Kovra", "Belmik", "TestBeam", "Torvan"})
+    EXPECT_TRUE(t.SetDetector(std::string(ok))) << ok;
   for (const char* bad : {"kovra", "", "Unknown", "Nova"}) EXPECT_FALSE(t.SetDetector(std::string(bad))) << bad;
   for (int id : {1, 2, 3, 4, 5, 7}) EXPECT_TRUE(t.SetDetector(id)) << id;
   for (int id : {0, 6, 8, -1}) EXPECT_FALSE(t.SetDetector(id)) << id;

@@ -72,8 +72,7 @@ std::string QueryIn(const std::string& database, const std::string& sql) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, const char*>>& envChanges,
-                         const std::string& input) {
+                         const std::vector<std::pair<std::string, const char*>>& envChanges, const std::string& input) {
   TempDir dir;
   const std::string outPath = dir.path() + "/out", errPath = dir.path() + "/err";
   const std::string inPath = input.empty() ? std::string("/dev/null") : dir.write("in", input);
@@ -83,8 +82,10 @@ ProgramResult RunProgram(const std::vector<std::string>& args,
   const pid_t pid = fork();
   if (pid == 0) {
     for (const auto& e : envChanges) {
-      if (e.second) setenv(e.first.c_str(), e.second, 1);
-      else unsetenv(e.first.c_str());
+      if (e.second)
+        setenv(e.first.c_str(), e.second, 1);
+      else
+        unsetenv(e.first.c_str());
     }
     const int in = open(inPath.c_str(), O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -143,7 +144,8 @@ void TestDatabase::Seed(const std::string& table, const std::vector<std::string>
   if (Query("SELECT count(*) FROM information_schema.columns WHERE table_name = " +
             quor::database::Table::QuoteLiteral(table) + " AND column_name = 'id'") == "0")
     return;
-  Query("SELECT setval(pg_get_serial_sequence(" + quor::database::Table::QuoteLiteral(table) + ", 'id'), (SELECT max(id) FROM " + table + "))");
+  Query("SELECT setval(pg_get_serial_sequence(" + quor::database::Table::QuoteLiteral(table) +
+        ", 'id'), (SELECT max(id) FROM " + table + "))");
 }
 
 std::unique_ptr<quor::database::Table> TestDatabase::Open(const std::string& definition) const {
@@ -152,8 +154,8 @@ std::unique_ptr<quor::database::Table> TestDatabase::Open(const std::string& def
   return table;
 }
 
-ScopedDbEnvironment::ScopedDbEnvironment(const std::string& database, const char* environment,
-                                         const char* dbUser, const char* user) {
+ScopedDbEnvironment::ScopedDbEnvironment(const std::string& database, const char* environment, const char* dbUser,
+                                         const char* user) {
   Set("QUORDBNAME", database.c_str());
   Set("QUORDAQ_ENVIRONMENT", environment);
   Set("CFGMGR_DB_USER", dbUser);
@@ -163,8 +165,10 @@ ScopedDbEnvironment::ScopedDbEnvironment(const std::string& database, const char
 
 ScopedDbEnvironment::~ScopedDbEnvironment() {
   for (auto it = fSaved.rbegin(); it != fSaved.rend(); ++it) {
-    if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-    else unsetenv(it->first.c_str());
+    if (it->second)
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    else
+      unsetenv(it->first.c_str());
   }
   quordaq::CacheManager::getInstance().flushCaches();
 }
@@ -172,8 +176,10 @@ ScopedDbEnvironment::~ScopedDbEnvironment() {
 void ScopedDbEnvironment::Set(const char* name, const char* value) {
   const char* old = std::getenv(name);
   fSaved.emplace_back(name, old ? std::make_unique<std::string>(old) : nullptr);
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
 }
 
 }  // namespace quortest

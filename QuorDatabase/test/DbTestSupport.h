@@ -26,7 +26,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args,
 // cloned from template1 and dropped on destruction, so tests can run in
 // parallel. Throws std::runtime_error saying so when there is no server.
 class TestDatabase {
-public:
+ public:
   TestDatabase();
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
@@ -51,7 +51,7 @@ public:
   // A table of a test definition, connected to this database.
   std::unique_ptr<quor::database::Table> Open(const std::string& definition) const;
 
-private:
+ private:
   std::string fName;
 };
 
@@ -70,14 +70,14 @@ std::string SourcePath(const std::string& relative);
 // the value given or unset when it is null. The environment cache is flushed
 // on entry and on exit; every variable is restored at the end.
 class ScopedDbEnvironment {
-public:
+ public:
   explicit ScopedDbEnvironment(const std::string& database, const char* environment = "Kovra",
                                const char* dbUser = nullptr, const char* user = nullptr);
   ~ScopedDbEnvironment();
   ScopedDbEnvironment(const ScopedDbEnvironment&) = delete;
   ScopedDbEnvironment& operator=(const ScopedDbEnvironment&) = delete;
 
-private:
+ private:
   void Set(const char* name, const char* value);
 
   std::vector<std::pair<std::string, std::unique_ptr<std::string>>> fSaved;

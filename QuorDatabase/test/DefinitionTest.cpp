@@ -53,8 +53,7 @@ TEST(Definition, FaultsThrowRuntimeError) {
       {"unknown key column",
        "<table name=\"t\"><column name=\"a\" type=\"int\"/><pkey><col name=\"b\"/></pkey></table>", "undefined"},
       {"unknown unique column",
-       "<table name=\"t\"><column name=\"a\" type=\"int\"/><unique><col name=\"b\"/></unique></table>",
-       "undefined"},
+       "<table name=\"t\"><column name=\"a\" type=\"int\"/><unique><col name=\"b\"/></unique></table>", "undefined"},
       {"duplicate column",
        "<table name=\"t\"><column name=\"a\" type=\"int\"/><column name=\"A\" type=\"int\"/></table>", "twice"},
       {"unknown element", "<table name=\"t\"><column name=\"a\" type=\"int\"/><index/></table>", "unknown"},
@@ -99,8 +98,8 @@ TEST(Definition, ReservedWordsAreAnyCaseOthersPass) {
   using quor::database::TableDefinitionParser;
   EXPECT_TRUE(TableDefinitionParser::IsReservedWord("USER"));
   EXPECT_TRUE(TableDefinitionParser::IsReservedWord("left"));
-  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("name"));   // unreserved
-  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("time"));   // a column name may be one
+  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("name"));  // unreserved
+  EXPECT_FALSE(TableDefinitionParser::IsReservedWord("time"));  // a column name may be one
   EXPECT_FALSE(TableDefinitionParser::IsReservedWord("users"));
   const auto& words = TableDefinitionParser::ReservedWords();
   EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));

@@ -37,6 +37,7 @@ TEST(ReservedWords, AreTheServersReservedKeyWords) {
   const std::string server = db.Query(
       "SELECT string_agg(word, ' ' ORDER BY word COLLATE \"C\") FROM pg_get_keywords() WHERE catcode IN ('R', 'T')");
   std::string ours;
-  for (const std::string& w : quor::database::TableDefinitionParser::ReservedWords()) ours += (ours.empty() ? "" : " ") + w;
+  for (const std::string& w : quor::database::TableDefinitionParser::ReservedWords())
+    ours += (ours.empty() ? "" : " ") + w;
   EXPECT_EQ(ours, server);
 }

@@ -39,8 +39,10 @@ TEST(TableFile, CsvRoundTripKeepsNullsAndAwkwardText) {
     std::unique_ptr<Row> row(out.NewRow());
     row->Set("subsysCfgId", ++n);
     row->Col("name")->Assign(name, false);  // "NULL" as text, not as NULL
-    if (n % 2) row->Set("note", std::string(""));  // refused: stays NULL
-    else row->Col("note")->Assign("", false);       // the empty text
+    if (n % 2)
+      row->Set("note", std::string(""));  // refused: stays NULL
+    else
+      row->Col("note")->Assign("", false);  // the empty text
     row->Set("flag", n % 2 == 0);
     out.AddRow(row.get());
   }

@@ -38,23 +38,55 @@ TEST(Tablemake, ExitCodesAndMessages) {
   } cases[] = {
       {"no argument: usage", {}, {}, 0, kUsage, ""},
       {"argument left over", {"-d", "Kovra", "-f", sample, "extra"}, {}, 1, kUsage, "Unrecognized argument.\n"},
-      {"missing host", {"-d", "Kovra", "-f", sample}, {{"QUORDBHOST", nullptr}}, 1, "",
+      {"missing host",
+       {"-d", "Kovra", "-f", sample},
+       {{"QUORDBHOST", nullptr}},
+       1,
+       "",
        "No value set for QUORDBHOST.  Aborting.\n"},
-      {"missing user", {"-d", "Kovra", "-f", sample}, {{"QUORDBUSER", nullptr}}, 1, "",
+      {"missing user",
+       {"-d", "Kovra", "-f", sample},
+       {{"QUORDBUSER", nullptr}},
+       1,
+       "",
        "No value set for QUORDBUSER.  Aborting.\n"},
-      {"unreadable definition", {"-d", "Kovra", "-n", db.name(), "-f", "/nonexistent/x.xml"}, {}, 1, "",
+      {"unreadable definition",
+       {"-d", "Kovra", "-n", db.name(), "-f", "/nonexistent/x.xml"},
+       {},
+       1,
+       "",
        "/nonexistent/x.xml"},
       {"refused detector", {"-d", "kovra", "-n", db.name(), "-f", sample}, {}, 1, "", ""},
-      {"no connection", {"-d", "Kovra", "-n", db.name(), "-h", "/nonexistent", "-f", sample}, {}, 1, "",
+      {"no connection",
+       {"-d", "Kovra", "-n", db.name(), "-h", "/nonexistent", "-f", sample},
+       {},
+       1,
+       "",
        "Could not connect to the database.  Exiting...\nTable::GetConnection: connection to server on socket "
        "\"/nonexistent/"},
-      {"unknown option ignored", {"-x", "-d", "Kovra", "-n", db.name(), "-f", sample}, {}, 0, "",
+      {"unknown option ignored",
+       {"-x", "-d", "Kovra", "-n", db.name(), "-f", sample},
+       {},
+       0,
+       "",
        "Creating dB table Sample in  database.\n"},
-      {"second run", {"-d", "Kovra", "-n", db.name(), "-f", sample}, {}, 0, "",
+      {"second run",
+       {"-d", "Kovra", "-n", db.name(), "-f", sample},
+       {},
+       0,
+       "",
        "Sample already exists in the database.\n"},
-      {"blob", {"-d", "Kovra", "-n", db.name(), "-f", TestDefinition("Blob.xml")}, {}, 2, "",
+      {"blob",
+       {"-d", "Kovra", "-n", db.name(), "-f", TestDefinition("Blob.xml")},
+       {},
+       2,
+       "",
        "tablemake: Unknown column type \"blob\".  Aborting...\n"},
-      {"bare varchar", {"-d", "Kovra", "-n", db.name(), "-f", TestDefinition("BareVarchar.xml")}, {}, 1, "",
+      {"bare varchar",
+       {"-d", "Kovra", "-n", db.name(), "-f", TestDefinition("BareVarchar.xml")},
+       {},
+       1,
+       "",
        "varchar()"},
   };
   for (Case& c : cases) {
@@ -109,12 +141,16 @@ TEST(Tablemake, KeysReferencesChecksAndPrivileges) {
     const char* role;
     const char* privilege;
     const char* has;
-  } cases[] = {{"quor_reader", "SELECT", "t"}, {"quor_reader", "INSERT", "f"}, {"quor_writer", "INSERT", "t"},
-               {"quor_writer", "DELETE", "t"}, {"public", "SELECT", "t"}};
+  } cases[] = {{"quor_reader", "SELECT", "t"},
+               {"quor_reader", "INSERT", "f"},
+               {"quor_writer", "INSERT", "t"},
+               {"quor_writer", "DELETE", "t"},
+               {"public", "SELECT", "t"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.role) + " " + c.privilege);
-    EXPECT_EQ(db.Query(std::string("SELECT has_table_privilege('") + c.role + "', 'public.ref', '" + c.privilege + "')"),
-              c.has);
+    EXPECT_EQ(
+        db.Query(std::string("SELECT has_table_privilege('") + c.role + "', 'public.ref', '" + c.privilege + "')"),
+        c.has);
   }
   // The writer role may draw from the serial sequences of the admin's tables.
   EXPECT_EQ(db.Query("SELECT has_sequence_privilege('quor_writer', 'public.ref_id_seq', 'USAGE')"), "t");

@@ -14,7 +14,7 @@ namespace quortest {
 // A private directory below `base`, removed with everything in it;
 // std::runtime_error when it cannot be made.
 class TempDir {
-public:
+ public:
   explicit TempDir(const std::string& base = "/tmp") {
     std::string pattern = base + "/quortest.XXXXXX";
     if (!mkdtemp(&pattern[0])) throw std::runtime_error("TempDir: mkdtemp " + pattern + ": " + std::strerror(errno));
@@ -36,7 +36,7 @@ public:
     return p.string();
   }
 
-private:
+ private:
   std::string fPath;
 };
 

@@ -6,9 +6,7 @@
 namespace quortest {
 
 // Absolute path of a test-only table definition.
-inline std::string TestDefinition(const std::string& file) {
-  return std::string(QUOR_TEST_TABLES) + "/" + file;
-}
+inline std::string TestDefinition(const std::string& file) { return std::string(QUOR_TEST_TABLES) + "/" + file; }
 
 }  // namespace quortest
 

@@ -21,7 +21,7 @@ struct tm fields(int year, int month, int day, int hour, int minute, int second)
 
 // Sets TZ for one test and restores the previous value.
 class ZoneGuard {
-public:
+ public:
   explicit ZoneGuard(const char* zone) {
     const char* old = std::getenv("TZ");
     had_ = old != nullptr;
@@ -37,7 +37,7 @@ public:
     tzset();
   }
 
-private:
+ private:
   bool had_ = false;
   std::string old_;
 };

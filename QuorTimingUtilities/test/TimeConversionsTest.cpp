@@ -53,7 +53,7 @@ TEST(TimeConversions, UnixTimeToBaseTimeIsTheNearestTick) {
       {1279807260, 15, true, 1120208640000001},  // 0.96 of a tick
       {1279807260, 7, true, 1120208640000000},   // 0.448 of a tick
       {1262304000, 0, true, 0},
-      {1262303999, 999999999, false, 0},        // below the epoch
+      {1262303999, 999999999, false, 0},  // below the epoch
       {1279807260, -1, false, 0},
       {1279807260, 1000000000, false, 0},
       {static_cast<time_t>(1262304000) + 300000000000L, 0, false, 0},  // past 2^64 ticks

@@ -12,8 +12,10 @@
 using rawrecords::QuorCheckSum;
 
 TEST(CheckSum, KnownValues) {
-  struct Case { const char* text; uint32_t crc; } cases[] = {
-      {"123456789", 0x58E3FA20}, {"abc", 0x562F9CCD}, {"", 0}};
+  struct Case {
+    const char* text;
+    uint32_t crc;
+  } cases[] = {{"123456789", 0x58E3FA20}, {"abc", 0x562F9CCD}, {"", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(QuorCheckSum::crcPortable(c.text, std::strlen(c.text)), c.crc);
@@ -34,8 +36,7 @@ TEST(CheckSum, HardwareEqualsPortableOnAllLengthsAndAlignments) {
   for (std::size_t offset = 0; offset < 8; ++offset) {
     for (std::size_t n : lengths) {
       SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << n);
-      EXPECT_EQ(QuorCheckSum::crcHardware(data.data() + offset, n),
-                QuorCheckSum::crcPortable(data.data() + offset, n));
+      EXPECT_EQ(QuorCheckSum::crcHardware(data.data() + offset, n), QuorCheckSum::crcPortable(data.data() + offset, n));
     }
   }
 }
@@ -113,8 +114,7 @@ TEST(CheckSum, ThreadsChecksumApartWithThePortableEngine) {
   std::vector<std::vector<uint32_t>> buffers(8);
   for (std::size_t t = 0; t < buffers.size(); ++t) {
     buffers[t].resize(4096 + 7 * t);
-    for (std::size_t i = 0; i < buffers[t].size(); ++i)
-      buffers[t][i] = static_cast<uint32_t>(i * 2654435761u + t);
+    for (std::size_t i = 0; i < buffers[t].size(); ++i) buffers[t][i] = static_cast<uint32_t>(i * 2654435761u + t);
   }
   std::vector<uint32_t> got(buffers.size(), 0);
   std::vector<std::thread> threads;

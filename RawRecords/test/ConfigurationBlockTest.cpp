@@ -20,18 +20,15 @@ const uint32_t kSTRT = 0x54525453;
 const uint32_t kENDD = 0x44444E45;
 
 // The one-system example: version 1, system 3, subsystem 5, version name "ab".
-const std::vector<uint32_t> kExample = {kCONF,      kSTRT,      0x00100001, 0,     0,
-                                        0,          1,          0x00500300, 0x00002000,
-                                        0x61620000, 0,          0,          0,     kCONF,
-                                        kENDD,      0xAABD654E};
+const std::vector<uint32_t> kExample = {kCONF,      kSTRT,      0x00100001, 0, 0, 0,     1,     0x00500300,
+                                        0x00002000, 0x61620000, 0,          0, 0, kCONF, kENDD, 0xAABD654E};
 
 std::vector<uint32_t> wordsOf(const RawConfigurationBlock& block) {
   const uint32_t* w = static_cast<const uint32_t*>(block.getBuffer());
   return std::vector<uint32_t>(w, w + block.sizeofdata());
 }
 
-std::vector<uint32_t> systemWords(uint32_t system_id, uint32_t subsystem_id,
-                                  const std::string& name) {
+std::vector<uint32_t> systemWords(uint32_t system_id, uint32_t subsystem_id, const std::string& name) {
   RawConfigurationSystemID system(0);
   system.setDAQSystemID(system_id);
   system.setDAQSubSystemID(subsystem_id);
@@ -42,8 +39,7 @@ std::vector<uint32_t> systemWords(uint32_t system_id, uint32_t subsystem_id,
 
 // Words offset of a view inside the block.
 long offsetOf(const RawConfigurationBlock& block, const rawrecords::RawDAQData* view) {
-  return static_cast<const uint32_t*>(view->getBuffer()) -
-         static_cast<const uint32_t*>(block.getBuffer());
+  return static_cast<const uint32_t*>(view->getBuffer()) - static_cast<const uint32_t*>(block.getBuffer());
 }
 
 // A closed block with systems of 3 words ("ab") and 5 words ("abcdefghi").
@@ -189,8 +185,7 @@ TEST(ConfigurationBlock, ShortBlocksHaveNoTail) {
   EXPECT_EQ(block.getMarkerLo2(), 0u);
   std::string text;
   block.print(text);
-  EXPECT_NE(text.find("\nNumber of systems = 0\nConfiguration Block is not closed\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("\nNumber of systems = 0\nConfiguration Block is not closed\n"), std::string::npos);
 
   // A size below header and spare word leaves close nothing to do.
   std::vector<uint32_t> tiny = {kCONF, kSTRT, 0x00020001, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -310,8 +305,7 @@ TEST(ConfigurationBlock, InitEmptiesAUsedBlock) {
   block.addSystemID(systemWords(3, 5, "abcdefgh").data());
   ASSERT_NE(block.getSystemID(0), nullptr);
   block.init();
-  EXPECT_EQ(wordsOf(block),
-            (std::vector<uint32_t>{kCONF, kSTRT, 0x00082001, 0, 42, 0x00030000, 0, 0}));
+  EXPECT_EQ(wordsOf(block), (std::vector<uint32_t>{kCONF, kSTRT, 0x00082001, 0, 42, 0x00030000, 0, 0}));
   EXPECT_EQ(block.getSystemID(), nullptr);
   EXPECT_TRUE(block.addSystemID(systemWords(3, 5, "ab").data()));
   block.setRunNumber(0);
@@ -378,16 +372,15 @@ TEST(ConfigurationBlock, PrintClosedAndNotClosed) {
   fresh.print(text);
   std::string header;
   fresh.getHeader()->print(header);
-  EXPECT_EQ(text, "----------ConfigurationBlock----------------------------------------size=8" +
-                      header + "\nNumber of systems = 0\nConfiguration Block is not closed\n");
+  EXPECT_EQ(text, "----------ConfigurationBlock----------------------------------------size=8" + header +
+                      "\nNumber of systems = 0\nConfiguration Block is not closed\n");
 
   RawConfigurationBlock block = twoSystemBlock();
   block.getSystemID(1);
   block.print(text);
   block.getHeader()->print(header);
-  std::string expected =
-      "----------ConfigurationBlock----------------------------------------size=21" + header +
-      "\nNumber of systems = 2\n";
+  std::string expected = "----------ConfigurationBlock----------------------------------------size=21" + header +
+                         "\nNumber of systems = 2\n";
   std::vector<uint32_t> words = wordsOf(block);
   std::string part;
   RawConfigurationSystemID(words.data() + 7, 0).print(part);

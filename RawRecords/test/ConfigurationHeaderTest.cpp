@@ -37,24 +37,19 @@ TEST(ConfigurationHeader, FieldTableCutsToTheField) {
     uint32_t word, before, after, readBack;
   };
   const Case cases[] = {
-      {"detector 9 keeps 3 bits, leaves version, bit 15 and size", &H::setDetectorID,
-       &H::getDetectorID, 9, 2, 0xFFFF8FFF, 0xFFFF9FFF, 1},
-      {"block size 16 bits", &H::setConfigurationBlockSize, &H::getConfigurationBlockSize,
-       0x12345, 2, 0x0000FFFF, 0x2345FFFF, 0x2345},
-      {"resource manager leaves bits 16-31", &H::setResourceManagerID,
-       &H::getResourceManagerID, 0x1FFFF, 3, 0xFFFF0000, 0xFFFFFFFF, 0xFFFF},
-      {"run number 24 bits", &H::setRunNumber, &H::getRunNumber, 0x1ABCDEF, 4, 0xFF000000,
-       0xFFABCDEF, 0xABCDEF},
+      {"detector 9 keeps 3 bits, leaves version, bit 15 and size", &H::setDetectorID, &H::getDetectorID, 9, 2,
+       0xFFFF8FFF, 0xFFFF9FFF, 1},
+      {"block size 16 bits", &H::setConfigurationBlockSize, &H::getConfigurationBlockSize, 0x12345, 2, 0x0000FFFF,
+       0x2345FFFF, 0x2345},
+      {"resource manager leaves bits 16-31", &H::setResourceManagerID, &H::getResourceManagerID, 0x1FFFF, 3, 0xFFFF0000,
+       0xFFFFFFFF, 0xFFFF},
+      {"run number 24 bits", &H::setRunNumber, &H::getRunNumber, 0x1ABCDEF, 4, 0xFF000000, 0xFFABCDEF, 0xABCDEF},
       {"run type", &H::setRunType, &H::getRunType, 0x102, 4, 0, 0x02000000, 2},
-      {"configuration index", &H::setConfigurationIDX, &H::getConfigurationIDX, 0x10009, 5,
-       0, 9, 9},
+      {"configuration index", &H::setConfigurationIDX, &H::getConfigurationIDX, 0x10009, 5, 0, 9, 9},
       {"partition", &H::setPartition, &H::getPartition, 0x1FF, 5, 0, 0x00FF0000, 0xFF},
-      {"subrun 64 stores 0, bits 30-31 kept", &H::setSubrun, &H::getSubrun, 64, 5, 0xFF000000,
-       0xC0000000, 0},
-      {"system number", &H::setSystemNumber, &H::getSystemNumber, 0x10002, 6, 0xFFFF0000,
-       0xFFFF0002, 2},
-      {"system version index", &H::setSystemVersionIDX, &H::getSystemVersionIDX, 0x7, 6, 0,
-       0x00070000, 7},
+      {"subrun 64 stores 0, bits 30-31 kept", &H::setSubrun, &H::getSubrun, 64, 5, 0xFF000000, 0xC0000000, 0},
+      {"system number", &H::setSystemNumber, &H::getSystemNumber, 0x10002, 6, 0xFFFF0000, 0xFFFF0002, 2},
+      {"system version index", &H::setSystemVersionIDX, &H::getSystemVersionIDX, 0x7, 6, 0, 0x00070000, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

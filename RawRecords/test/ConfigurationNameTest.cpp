@@ -32,8 +32,7 @@ std::vector<PackingCase> packingCases() {
       {"one whole word", "abcd", {0x00002000, 0x61626364}, 1, "abcd"},
       {"one more character", "abcde", {0x00003000, 0x61626364, 0x65000000}, 2, "abcde"},
       {"two whole words", "abcdefgh", {0x00003000, 0x61626364, 0x65666768}, 2, "abcdefgh"},
-      {"zero byte inside is dropped on reading", std::string("a\0b", 3),
-       {0x00002000, 0x61006200}, 1, "ab"},
+      {"zero byte inside is dropped on reading", std::string("a\0b", 3), {0x00002000, 0x61006200}, 1, "ab"},
       {"high bytes kept as they are", "\xC3\xA9", {0x00002000, 0xC3A90000}, 1, "\xC3\xA9"},
   };
 }
@@ -115,8 +114,7 @@ TEST(ConfigurationName, ReadDataGrowsTheOwnBufferAndLearnsTheVersion) {
   const std::vector<uint32_t> versionOne = {0x00001001};
   expectThrowsWith([&] { RawConfigurationName view(versionOne.data(), -1); },
                    "The version is 1. Whereas the maximum version allowed is 0");
-  expectThrowsWith([] { RawConfigurationName fresh(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawConfigurationName fresh(1); }, "The version is 1. Whereas the maximum version allowed is 0");
 }
 
 TEST(ConfigurationName, SingleCharacterAccessors) {

@@ -45,12 +45,10 @@ TEST(ConfigurationSystemID, IdentifierFieldsCutToTwelveBits) {
   };
   typedef RawConfigurationSystemID S;
   const Case cases[] = {
-      {"system id keeps version and subsystem", &S::setDAQSystemID, &S::getDAQSystemID,
-       0x1234, 0xFFF000FF, 0xFFF234FF, 0x234},
-      {"system id cleared", &S::setDAQSystemID, &S::getDAQSystemID, 0, 0xFFFFFFFF, 0xFFF000FF,
-       0},
-      {"subsystem id", &S::setDAQSubSystemID, &S::getDAQSubSystemID, 0x1ABC, 0x000FFF00,
-       0xABCFFF00, 0xABC},
+      {"system id keeps version and subsystem", &S::setDAQSystemID, &S::getDAQSystemID, 0x1234, 0xFFF000FF, 0xFFF234FF,
+       0x234},
+      {"system id cleared", &S::setDAQSystemID, &S::getDAQSystemID, 0, 0xFFFFFFFF, 0xFFF000FF, 0},
+      {"subsystem id", &S::setDAQSubSystemID, &S::getDAQSubSystemID, 0x1ABC, 0x000FFF00, 0xABCFFF00, 0xABC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,8 +46,7 @@ TEST(ConfigurationTail, VersionFromWordZeroAndRefusal) {
   words[0] = 0x00000001;
   expectThrowsWith([&] { RawConfigurationTail refused(words.data(), -1); },
                    "The version is 1. Whereas the maximum version allowed is 0");
-  expectThrowsWith([] { RawConfigurationTail fresh(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawConfigurationTail fresh(1); }, "The version is 1. Whereas the maximum version allowed is 0");
 }
 
 TEST(ConfigurationTail, PrintLayout) {

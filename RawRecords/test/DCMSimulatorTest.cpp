@@ -45,9 +45,7 @@ TEST(DCMSimulator, ConstructorsStartFromAClearedState) {
       // The boards are members of the simulator, not separate allocations.
       const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&board);
       EXPECT_TRUE(at >= first && at < first + sizeof(DCMSimulator));
-      EXPECT_EQ(rawrecords::RawNanoSlice::figureOutTheVersionStatic(
-                    board.getLastNanoSlice()->getBuffer()),
-                4);
+      EXPECT_EQ(rawrecords::RawNanoSlice::figureOutTheVersionStatic(board.getLastNanoSlice()->getBuffer()), 4);
     }
   }
 }
@@ -69,8 +67,7 @@ TEST(DCMSimulator, BoardListFollowsTheMask) {
     auto dcm = std::make_unique<DCMSimulator>(c.mask);
     ASSERT_TRUE(dcm->initFEBList());
     for (std::size_t i = 0; i < dcm->ActiveFEBList.size(); ++i) {
-      const FEBSimulator* expected =
-          i < c.boards.size() ? &dcm->FrontEndBoards[c.boards[i]] : nullptr;
+      const FEBSimulator* expected = i < c.boards.size() ? &dcm->FrontEndBoards[c.boards[i]] : nullptr;
       EXPECT_EQ(dcm->ActiveFEBList[i], expected) << "entry " << i;
     }
   }

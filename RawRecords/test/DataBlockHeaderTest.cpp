@@ -21,8 +21,7 @@ TEST(DataBlockHeader, FreshHeaderIsAnEmptyBlock) {
     EXPECT_TRUE(header.checkMarker());
     EXPECT_EQ(header.getTrigNum(), 0u);
   }
-  expectThrowsWith([] { RawDataBlockHeader header(3); },
-                   "The version is 3. Whereas the maximum version allowed is 2");
+  expectThrowsWith([] { RawDataBlockHeader header(3); }, "The version is 3. Whereas the maximum version allowed is 2");
 }
 
 TEST(DataBlockHeader, FieldTableWithTruncation) {
@@ -34,26 +33,38 @@ TEST(DataBlockHeader, FieldTableWithTruncation) {
     std::vector<uint32_t> after;
   };
   const Case cases[] = {
-      {"marker cut to 16 bits, version kept", [](H& h) { return h.setMarker(0x1DABC); },
-       {0x00000002, 0, 0, 0, 0}, {0xDABC0002, 0, 0, 0, 0}},
-      {"trigger number split, flags kept", [](H& h) { return h.setTrigNum(0x123456789Aull); },
-       {0, 0, 0, 0, 0xF8000000}, {0, 0, 0, 0x3456789A, 0xF8000012}},
-      {"trigger number 2^40 stores 0", [](H& h) { return h.setTrigNum(1ull << 40); },
-       {0, 0, 0, 7, 0x000000FF}, {0, 0, 0, 0, 0}},
-      {"count wraps, buffer id kept", [](H& h) { return h.advanceNumMicroBlocks(); },
-       {0, 0, 0xFFFF1234, 0, 0}, {0, 0, 0x00001234, 0, 0}},
-      {"all five flags", [](H& h) {
-         return h.setMissingData(true) && h.setMonteCarloFlag(true) &&
-                h.setCRCCalculationUsed(true) && h.setConnectionInitialization(true) &&
-                h.setCloseConnection(true);
+      {"marker cut to 16 bits, version kept",
+       [](H& h) { return h.setMarker(0x1DABC); },
+       {0x00000002, 0, 0, 0, 0},
+       {0xDABC0002, 0, 0, 0, 0}},
+      {"trigger number split, flags kept",
+       [](H& h) { return h.setTrigNum(0x123456789Aull); },
+       {0, 0, 0, 0, 0xF8000000},
+       {0, 0, 0, 0x3456789A, 0xF8000012}},
+      {"trigger number 2^40 stores 0",
+       [](H& h) { return h.setTrigNum(1ull << 40); },
+       {0, 0, 0, 7, 0x000000FF},
+       {0, 0, 0, 0, 0}},
+      {"count wraps, buffer id kept",
+       [](H& h) { return h.advanceNumMicroBlocks(); },
+       {0, 0, 0xFFFF1234, 0, 0},
+       {0, 0, 0x00001234, 0, 0}},
+      {"all five flags",
+       [](H& h) {
+         return h.setMissingData(true) && h.setMonteCarloFlag(true) && h.setCRCCalculationUsed(true) &&
+                h.setConnectionInitialization(true) && h.setCloseConnection(true);
        },
-       {0, 0, 0, 0, 0x000000FF}, {0, 0, 0, 0, 0xF80000FF}},
-      {"data size adds in 32 bits", [](H& h) { return h.addDataSize(3); },
-       {0, 0xFFFFFFFE, 0, 0, 0}, {0, 1, 0, 0, 0}},
-      {"buffer id in the low half", [](H& h) { return h.setBuffId(0xBEEF); },
-       {0, 0, 0xFFFF0000, 0, 0}, {0, 0, 0xFFFFBEEF, 0, 0}},
-      {"trigger number high keeps 8 bits", [](H& h) { return h.setTrigNumHi(0x1FF); },
-       {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0xFF}},
+       {0, 0, 0, 0, 0x000000FF},
+       {0, 0, 0, 0, 0xF80000FF}},
+      {"data size adds in 32 bits", [](H& h) { return h.addDataSize(3); }, {0, 0xFFFFFFFE, 0, 0, 0}, {0, 1, 0, 0, 0}},
+      {"buffer id in the low half",
+       [](H& h) { return h.setBuffId(0xBEEF); },
+       {0, 0, 0xFFFF0000, 0, 0},
+       {0, 0, 0xFFFFBEEF, 0, 0}},
+      {"trigger number high keeps 8 bits",
+       [](H& h) { return h.setTrigNumHi(0x1FF); },
+       {0, 0, 0, 0, 0},
+       {0, 0, 0, 0, 0xFF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,15 +91,13 @@ TEST(DataBlockHeader, MarkerCheckDependsOnTheVersion) {
     bool accepted;
   };
   const Case cases[] = {
-      {0, 0xDABC, 7, true},   {0, 0xFABC, 0, false}, {0, 0x1234, 0, false},
-      {1, 0xDABC, 9, true},   {1, 0xFABC, 0, true},  {1, 0xFABC, 1, true},
-      {1, 0xFABC, 2, true},   {1, 0xFABC, 3, false}, {1, 0x1234, 0, false},
-      {2, 0xDABC, 0xFFFF, true}, {2, 0xFABC, 2, true}, {2, 0xFABC, 3, false},
+      {0, 0xDABC, 7, true},  {0, 0xFABC, 0, false},     {0, 0x1234, 0, false}, {1, 0xDABC, 9, true},
+      {1, 0xFABC, 0, true},  {1, 0xFABC, 1, true},      {1, 0xFABC, 2, true},  {1, 0xFABC, 3, false},
+      {1, 0x1234, 0, false}, {2, 0xDABC, 0xFFFF, true}, {2, 0xFABC, 2, true},  {2, 0xFABC, 3, false},
       {2, 0xABCD, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "v" << c.version << " marker " << std::hex << c.marker
-                                    << " count " << c.count);
+    SCOPED_TRACE(testing::Message() << "v" << c.version << " marker " << std::hex << c.marker << " count " << c.count);
     RawDataBlockHeader header(c.version);
     header.setMarker(c.marker);
     header.setNumMicroBlocks(c.count);

@@ -34,9 +34,7 @@ namespace {
 
 const uint32_t kDefault = rawrecords::DEFAULT_DATABLOCK_SIZE;
 
-const uint32_t* words(const rawrecords::RawDAQData& r) {
-  return static_cast<const uint32_t*>(r.getBuffer());
-}
+const uint32_t* words(const rawrecords::RawDAQData& r) { return static_cast<const uint32_t*>(r.getBuffer()); }
 
 // A version-0 microslice of `size` words (header word with ByteCount and the
 // Monte-Carlo flag on request, then filler words counting from `seed`).
@@ -49,10 +47,9 @@ std::vector<uint32_t> microslice(uint32_t size, bool mc = false, uint32_t seed =
 
 // A microblock of `version` (0: one header word, 1: two) around a microslice
 // of `size` words.
-std::vector<uint32_t> microblock(version_t version, uint32_t size, bool mc = false,
-                                 uint32_t seed = 0xA0) {
-  std::vector<uint32_t> w = version == 0 ? std::vector<uint32_t>{0x00004A07}
-                                         : std::vector<uint32_t>{0x02004A07, 0x00010000};
+std::vector<uint32_t> microblock(version_t version, uint32_t size, bool mc = false, uint32_t seed = 0xA0) {
+  std::vector<uint32_t> w =
+      version == 0 ? std::vector<uint32_t>{0x00004A07} : std::vector<uint32_t>{0x02004A07, 0x00010000};
   const std::vector<uint32_t> ms = microslice(size, mc, seed);
   w.insert(w.end(), ms.begin(), ms.end());
   return w;
@@ -163,8 +160,7 @@ TEST(DataBlock, InPlaceMicroBlocksCarryTheMilliSliceHeader) {
   const uint32_t header[] = {(5u << 26) | 0x02000000u | 0x4A07u, 600u << 16};
   EXPECT_EQ(std::vector<uint32_t>(words(block) + 5, words(block) + 10),
             (std::vector<uint32_t>{header[0], header[1], three[0], three[1], three[2]}));
-  EXPECT_EQ(std::vector<uint32_t>(words(block) + 10, words(block) + 12),
-            (std::vector<uint32_t>{header[0], header[1]}));
+  EXPECT_EQ(std::vector<uint32_t>(words(block) + 10, words(block) + 12), (std::vector<uint32_t>{header[0], header[1]}));
   EXPECT_EQ(std::vector<uint32_t>(words(block) + 12, words(block) + 18), six);
   // The floating view was placed on the new microblock, no walk needed.
   EXPECT_EQ(floatingAt(block), words(block) + 10);
@@ -195,8 +191,10 @@ TEST(DataBlock, MonteCarloFlagFollowsTheLastCheckedAppend) {
     bool inPlace;
     bool checked;
     bool flag;
-  } steps[] = {{true, false, true, true},  {false, false, false, true},
-               {false, true, true, false}, {true, true, true, true},
+  } steps[] = {{true, false, true, true},
+               {false, false, false, true},
+               {false, true, true, false},
+               {true, true, true, true},
                {false, false, true, false}};
   for (const Step& s : steps) {
     if (s.inPlace)
@@ -261,8 +259,7 @@ TEST(DataBlock, SummaryBlockOfVersionTwo) {
   EXPECT_EQ(std::vector<uint32_t>(words(block) + 9, words(block) + 17), recordWords(dcm));
   EXPECT_TRUE(block.getHeader()->checkMarker());
 
-  std::unique_ptr<RawSummaryDroppedMicroblock> d1(block.getDroppedMicroblock()),
-      d2(block.getDroppedMicroblock());
+  std::unique_ptr<RawSummaryDroppedMicroblock> d1(block.getDroppedMicroblock()), d2(block.getDroppedMicroblock());
   std::unique_ptr<RawSummaryDCMData> s1(block.getDCMData()), s2(block.getDCMData());
   ASSERT_TRUE(d1 && d2 && s1 && s2);
   EXPECT_NE(d1.get(), d2.get());
@@ -283,8 +280,7 @@ TEST(DataBlock, SummaryOperationsByVersion) {
   EXPECT_TRUE(v1.getHeader()->checkMarker());
   for (RawDataBlock* b : {&v0, &v1}) {
     expectThrowsWith([&] { b->addDCMData(dcm.getBuffer()); }, "Function addDCMData1  is Not allowed");
-    expectThrowsWith([&] { b->addDCMData(dcm.getBuffer(), 2u); },
-                     "Function addDCMData2  is Not allowed");
+    expectThrowsWith([&] { b->addDCMData(dcm.getBuffer(), 2u); }, "Function addDCMData2  is Not allowed");
   }
 }
 
@@ -344,7 +340,7 @@ TEST(DataBlock, FloatingWalkVisitsEachMicroBlockOnce) {
   EXPECT_EQ(floatingAt(block), exact.get() + 15);
   EXPECT_TRUE(block.setFloatingMicroBlock(2));
   EXPECT_EQ(block.getFloatingMicroBlock(), view);  // one view object for every microblock
-  EXPECT_TRUE(block.setFloatingMicroBlock(1));      // backward: from word 5 again
+  EXPECT_TRUE(block.setFloatingMicroBlock(1));     // backward: from word 5 again
   EXPECT_EQ(floatingAt(block), exact.get() + 9);
 }
 
@@ -419,8 +415,7 @@ TEST(DataBlock, ReadFromMemoryWithAShortSizeTakesTheHeaderOnly) {
   const uint32_t source[] = {0xDABC0002, 3, 0x00020000, 0, 0};
   RawDataBlock block(kDefault, 0, 2);
   EXPECT_EQ(block.readData(source), nullptr);
-  EXPECT_EQ(std::vector<uint32_t>(words(block), words(block) + 5),
-            std::vector<uint32_t>(source, source + 5));
+  EXPECT_EQ(std::vector<uint32_t>(words(block), words(block) + 5), std::vector<uint32_t>(source, source + 5));
   EXPECT_FALSE(block.setFloatingMicroBlock(0));
   const std::vector<uint32_t> w = blockWords({3});
   RawDataBlock learner(kDefault, 0, -1);
@@ -462,8 +457,7 @@ TEST(DataBlock, CopiesAndAssignment) {
   EXPECT_EQ(viewTarget.getBuffer(), w.data());
   // The trace level came with the assignment.
   const std::string traces = stdoutOf([&] { target.reset(); });
-  EXPECT_TRUE(std::regex_search(traces, std::regex(traceLine(24, "~RawDataBlock (this=0x"))))
-      << traces;
+  EXPECT_TRUE(std::regex_search(traces, std::regex(traceLine(24, "~RawDataBlock (this=0x")))) << traces;
 }
 
 TEST(DataBlock, DestructorTraceNeedsBit24) {
@@ -474,8 +468,7 @@ TEST(DataBlock, DestructorTraceNeedsBit24) {
     address << static_cast<const void*>(block.get());
     const std::string out = stdoutOf([&] { block.reset(); });
     if (level & (1u << 24))
-      EXPECT_TRUE(std::regex_match(
-          out, std::regex(traceLine(24, "~RawDataBlock (this=" + address.str() + ")\n"))))
+      EXPECT_TRUE(std::regex_match(out, std::regex(traceLine(24, "~RawDataBlock (this=" + address.str() + ")\n"))))
           << out;
     else
       EXPECT_EQ(out, "");
@@ -542,20 +535,21 @@ TEST(DataBlockRead, StatusSequences) {
   const Case cases[] = {
       {"6 words at once", 2, blockWords({}), 24, {rds_incomplete, rds_complete}},
       {"6 words byte by byte", 2, blockWords({}), 1, byteByByte},
-      {"microblocks in 7-byte pieces", 2, blockWords({3, 4}),
-       7, {rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete,
-           rds_incomplete, rds_incomplete, rds_incomplete, rds_complete}},
+      {"microblocks in 7-byte pieces",
+       2,
+       blockWords({3, 4}),
+       7,
+       {rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete, rds_incomplete,
+        rds_incomplete, rds_complete}},
       {"marker 0x1234", 2, headerOnly(0x12340002, 6), 24, {rds_error}},
       {"size 4", 2, headerOnly(0xDABC0002, 4), 20, {rds_error}},
       {"size 5 is complete with its header", 2, headerOnly(0xDABC0002, 5), 20, {rds_complete}},
       {"size 0x400001", 2, headerOnly(0xDABC0002, 0x400001), 20, {rds_error}},
       {"size 0x400000 accepted", 2, headerOnly(0xDABC0002, 0x400000), 20, {rds_incomplete}},
-      {"summary of 2 entries, version 1", 1, summaryBlockWords(1, 1), 1000,
-       {rds_incomplete, rds_complete}},
+      {"summary of 2 entries, version 1", 1, summaryBlockWords(1, 1), 1000, {rds_incomplete, rds_complete}},
       {"summary of 3 entries, version 1", 1, headerOnly(0xFABC0001, 6, 3), 24, {rds_error}},
       {"summary block, version 0", 0, summaryBlockWords(1, 1), 1000, {rds_error}},
-      {"version field ignored by a known version", 0, blockWords({2}, 2), 1000,
-       {rds_incomplete, rds_complete}},
+      {"version field ignored by a known version", 0, blockWords({2}, 2), 1000, {rds_incomplete, rds_complete}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

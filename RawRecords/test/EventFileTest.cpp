@@ -68,8 +68,7 @@ TEST(EventFile, WrittenReadBackWalkedAndCheckedForEachVersionCombination) {
     const Words words = readWords(file.path());
     ASSERT_EQ(words, built.words);
 
-    const eventsim::Summary s =
-        eventsim::check(words.data(), words.size(), c.versions.event, built.events);
+    const eventsim::Summary s = eventsim::check(words.data(), words.size(), c.versions.event, built.events);
     EXPECT_TRUE(s.mismatches.empty()) << s.mismatches.front();
     EXPECT_EQ(s.events, plan.events);
     EXPECT_EQ(s.dataBlocks, plan.events * plan.dcms);
@@ -94,8 +93,7 @@ TEST(EventFile, OneFlippedBitFailsExactlyItsEventAndBlock) {
   Words damaged = built.words;
   damaged[at] ^= 0x00000100;
 
-  const eventsim::Summary s =
-      eventsim::check(damaged.data(), damaged.size(), plan.versions.event, built.events);
+  const eventsim::Summary s = eventsim::check(damaged.data(), damaged.size(), plan.versions.event, built.events);
   EXPECT_EQ(s.events, plan.events);
   EXPECT_EQ(s.goodEventChecksums, s.events - 1);
   EXPECT_EQ(s.goodBlockChecksums, s.dataBlocks - 1);
@@ -106,9 +104,7 @@ TEST(EventFile, OneFlippedBitFailsExactlyItsEventAndBlock) {
       EXPECT_EQ(m.rfind("event 1 block 2:", 0), 0u) << m;
     }
   }
-  EXPECT_NE(std::find(s.mismatches.begin(), s.mismatches.end(), "event 1: bad event checksum"),
-            s.mismatches.end());
-  EXPECT_NE(std::find(s.mismatches.begin(), s.mismatches.end(),
-                      "event 1 block 2: bad data-block checksum"),
+  EXPECT_NE(std::find(s.mismatches.begin(), s.mismatches.end(), "event 1: bad event checksum"), s.mismatches.end());
+  EXPECT_NE(std::find(s.mismatches.begin(), s.mismatches.end(), "event 1 block 2: bad data-block checksum"),
             s.mismatches.end());
 }

@@ -30,35 +30,25 @@ struct FieldCase {
 std::vector<FieldCase> fieldCases() {
   using H = RawEventHeader;
   return {
-      {"data logger keeps version", 1, &H::setDataLoggerID, &H::getDataLoggerID, 0x1FFFF, 2,
-       0x00000001, 0xFFFF0001, 0xFFFF},
-      {"run number 24 bits", 0, &H::setRunNumber, &H::getRunNumber, 0x1234567, 3, 0xAB000000,
-       0xAB234567, 0x234567},
-      {"run type top byte", 0, &H::setRunType, &H::getRunType, 0x1FF, 3, 0x00FFFFFF, 0xFFFFFFFF,
-       0xFF},
-      {"configuration index", 0, &H::setConfigIDX, &H::getConfigIDX, 0x12345, 4, 0, 0x2345,
-       0x2345},
-      {"partition cut to 8 bits", 0, &H::setPartition, &H::getPartition, 0x1FF, 4, 0, 0x00FF0000,
-       0xFF},
+      {"data logger keeps version", 1, &H::setDataLoggerID, &H::getDataLoggerID, 0x1FFFF, 2, 0x00000001, 0xFFFF0001,
+       0xFFFF},
+      {"run number 24 bits", 0, &H::setRunNumber, &H::getRunNumber, 0x1234567, 3, 0xAB000000, 0xAB234567, 0x234567},
+      {"run type top byte", 0, &H::setRunType, &H::getRunType, 0x1FF, 3, 0x00FFFFFF, 0xFFFFFFFF, 0xFF},
+      {"configuration index", 0, &H::setConfigIDX, &H::getConfigIDX, 0x12345, 4, 0, 0x2345, 0x2345},
+      {"partition cut to 8 bits", 0, &H::setPartition, &H::getPartition, 0x1FF, 4, 0, 0x00FF0000, 0xFF},
       {"subrun 64 stores 0", 0, &H::setSubrun, &H::getSubrun, 64, 4, 0x3F000000, 0, 0},
-      {"subrun 63 leaves bits 30-31", 1, &H::setSubrun, &H::getSubrun, 63, 4, 0xC0000000,
-       0xFF000000, 63},
-      {"event number low word", 0, &H::setEventNumberLo, &H::getEventNumberLo, 0xDEADBEEF, 5, 0,
-       0xDEADBEEF, 0xDEADBEEF},
-      {"event number high 8 bits keep type", 0, &H::setEventNumberHi, &H::getEventNumberHi,
-       0x1FF, 6, 0x7F000000, 0x7F0000FF, 0xFF},
-      {"event type top byte", 1, &H::setEventType, &H::getEventType, 0x5A, 6, 0x12, 0x5A000012,
-       0x5A},
-      {"event size whole word", 0, &H::setEventSize, &H::getEventSize, 0xFFFFFFFF, 1, 0,
-       0xFFFFFFFF, 0xFFFFFFFF},
-      {"data block number keeps flags", 0, &H::setDataBlockNumber, &H::getDataBlockNumber,
-       0x10005, 7, 0xE0000000, 0xE0000005, 5},
-      {"trigger filled 2 stores 0", 1, &H::setTriggerFilled, &H::getTriggerFilled, 2, 7,
-       0x10000000, 0, 0},
-      {"trigger filled 3 stores 1", 1, &H::setTriggerFilled, &H::getTriggerFilled, 3, 7, 0,
-       0x10000000, 1},
-      {"tail filled bit 27", 1, &H::setTailFilled, &H::getTailFilled, 1, 7, 0x0000FFFF,
-       0x0800FFFF, 1},
+      {"subrun 63 leaves bits 30-31", 1, &H::setSubrun, &H::getSubrun, 63, 4, 0xC0000000, 0xFF000000, 63},
+      {"event number low word", 0, &H::setEventNumberLo, &H::getEventNumberLo, 0xDEADBEEF, 5, 0, 0xDEADBEEF,
+       0xDEADBEEF},
+      {"event number high 8 bits keep type", 0, &H::setEventNumberHi, &H::getEventNumberHi, 0x1FF, 6, 0x7F000000,
+       0x7F0000FF, 0xFF},
+      {"event type top byte", 1, &H::setEventType, &H::getEventType, 0x5A, 6, 0x12, 0x5A000012, 0x5A},
+      {"event size whole word", 0, &H::setEventSize, &H::getEventSize, 0xFFFFFFFF, 1, 0, 0xFFFFFFFF, 0xFFFFFFFF},
+      {"data block number keeps flags", 0, &H::setDataBlockNumber, &H::getDataBlockNumber, 0x10005, 7, 0xE0000000,
+       0xE0000005, 5},
+      {"trigger filled 2 stores 0", 1, &H::setTriggerFilled, &H::getTriggerFilled, 2, 7, 0x10000000, 0, 0},
+      {"trigger filled 3 stores 1", 1, &H::setTriggerFilled, &H::getTriggerFilled, 3, 7, 0, 0x10000000, 1},
+      {"tail filled bit 27", 1, &H::setTailFilled, &H::getTailFilled, 1, 7, 0x0000FFFF, 0x0800FFFF, 1},
   };
 }
 
@@ -68,8 +58,7 @@ TEST(EventHeader, FreshHeadersHoldMarkersSizeAndVersion) {
   for (version_t v : {0, 1}) {
     SCOPED_TRACE(v);
     RawEventHeader header(v);
-    EXPECT_EQ(recordWords(header),
-              (std::vector<uint32_t>{0xB3C7B3C7, 8, static_cast<uint32_t>(v), 0, 0, 0, 0, 0}));
+    EXPECT_EQ(recordWords(header), (std::vector<uint32_t>{0xB3C7B3C7, 8, static_cast<uint32_t>(v), 0, 0, 0, 0, 0}));
     EXPECT_EQ(header.getTailVersion(), 0);
   }
   RawEventHeader unknown(-1);
@@ -101,8 +90,7 @@ TEST(EventHeader, FlagsOfWordSeven) {
   header.setMonteCarloFlag(true);
   header.setCRCCalculationUsed(true);
   EXPECT_EQ(words[7], 0xE0000000u);
-  EXPECT_TRUE(header.isEventIncomplete() && header.getMonteCarloFlag() &&
-              header.isCRCCalculationUsed());
+  EXPECT_TRUE(header.isEventIncomplete() && header.getMonteCarloFlag() && header.isCRCCalculationUsed());
   header.setMonteCarloFlag(false);
   EXPECT_EQ(words[7], 0xA0000000u);
 }
@@ -156,8 +144,7 @@ TEST(EventHeader, VersionZeroRefusesTheFlagsOfVersionOne) {
       {"setTailFilled", [&] { header.setTailFilled(1); }},
   };
   for (const Case& c : cases)
-    expectThrowsWith(c.call,
-                     std::string("\nFunction ") + c.name + "  is Not allowed for version 0.");
+    expectThrowsWith(c.call, std::string("\nFunction ") + c.name + "  is Not allowed for version 0.");
   EXPECT_EQ(recordWords(header), before);
 }
 
@@ -167,10 +154,8 @@ TEST(EventHeader, VersionFromWordTwoAndRefusedVersions) {
   RawEventHeader view(words, -1);
   EXPECT_EQ(view.getVersion(), 1u);
   EXPECT_EQ(view.getDataLoggerID(), 7u);
-  expectThrowsWith([] { RawEventHeader h(2); },
-                   "The version is 2. Whereas the maximum version allowed is 1");
-  expectThrowsWith([] { RawEventHeader h(2); },
-                   "virtual bool rawrecords::RawEventHeader::setFunctionPointers()");
+  expectThrowsWith([] { RawEventHeader h(2); }, "The version is 2. Whereas the maximum version allowed is 1");
+  expectThrowsWith([] { RawEventHeader h(2); }, "virtual bool rawrecords::RawEventHeader::setFunctionPointers()");
 }
 
 TEST(EventHeader, PrintsSeventeenOrNineteenFieldsOnOneLine) {

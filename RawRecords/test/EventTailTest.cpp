@@ -20,10 +20,8 @@ TEST(EventTail, FreshTailHoldsVersionAndMarkers) {
   EXPECT_EQ(tail.getMarker(), 0xEEEEu);
   EXPECT_EQ(tail.getMarkerLeft(), 0x3C7Bu);
   EXPECT_EQ(tail.getMarkerRight(), 0x3C7Bu);
-  expectThrowsWith([] { RawEventTail t(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
-  expectThrowsWith([] { RawEventTail t(1); },
-                   "virtual bool rawrecords::RawEventTail::setFunctionPointers()");
+  expectThrowsWith([] { RawEventTail t(1); }, "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawEventTail t(1); }, "virtual bool rawrecords::RawEventTail::setFunctionPointers()");
 }
 
 TEST(EventTail, FieldsKeepTheirNeighbours) {

@@ -51,8 +51,7 @@ TEST(Event, FreshEventIsHeaderAndReservedWord) {
   for (version_t v : {0, 1}) {
     SCOPED_TRACE(v);
     RawEvent event(DEFAULT_EVENT_SIZE, v);
-    EXPECT_EQ(recordWords(event),
-              (Words{0xB3C7B3C7, 9, static_cast<uint32_t>(v), 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(recordWords(event), (Words{0xB3C7B3C7, 9, static_cast<uint32_t>(v), 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(event.getTrigger(), nullptr);
     EXPECT_EQ(event.getDataBlockNumber(), 0u);
     EXPECT_EQ(event.getHeader()->getBuffer(), event.getBuffer());
@@ -231,15 +230,12 @@ TEST(Event, UnknownVersionIsLearntOnceFromTheFirstHeader) {
   ASSERT_NE(learner.getTrigger(), nullptr);
   EXPECT_EQ(learner.getTrigger()->getBuffer(), word(learner, 8));
   v0[2] = 5;
-  expectThrowsWith([&] { RawEvent e(v0.data(), -1); },
-                   "virtual bool rawrecords::RawEvent::setFunctionPointers()");
+  expectThrowsWith([&] { RawEvent e(v0.data(), -1); }, "virtual bool rawrecords::RawEvent::setFunctionPointers()");
 }
 
 TEST(Event, WalkStaysInsideADamagedEvent) {
-  const Words good = eventWords(1, 9, true,
-                                {dataBlockWords(10, false, 1), dataBlockWords(6, false, 2),
-                                 dataBlockWords(8, false, 3)},
-                                true);
+  const Words good = eventWords(
+      1, 9, true, {dataBlockWords(10, false, 1), dataBlockWords(6, false, 2), dataBlockWords(8, false, 3)}, true);
   struct Case {
     const char* name;
     uint32_t at;
@@ -270,13 +266,9 @@ TEST(Event, WalkStaysInsideADamagedEvent) {
 }
 
 TEST(Event, FloatingWalkRestartsAndFollowsRepoints) {
-  const Words first = eventWords(1, 1, true,
-                                 {dataBlockWords(10, false, 1), dataBlockWords(6, false, 2),
-                                  dataBlockWords(8, false, 3)},
-                                 true);
-  const Words second = eventWords(1, 2, true,
-                                  {dataBlockWords(12, false, 4), dataBlockWords(7, false, 5)},
-                                  true);
+  const Words first = eventWords(
+      1, 1, true, {dataBlockWords(10, false, 1), dataBlockWords(6, false, 2), dataBlockWords(8, false, 3)}, true);
+  const Words second = eventWords(1, 2, true, {dataBlockWords(12, false, 4), dataBlockWords(7, false, 5)}, true);
   RawEvent view(first.data(), 1);
   EXPECT_FALSE(view.setFloatingDataBlock(view.getDataBlockNumber()));
   EXPECT_EQ(view.getFloatingDataBlock(), nullptr);
@@ -434,15 +426,13 @@ TEST(Event, PrintsWordsHeaderTriggerAndBlocksButNeverTheTail) {
   const RawTrigger trigger(stored.data() + 8, -1);
   const RawDataBlock first(stored.data() + 28, -1, DEFAULT_DATABLOCK_SIZE);
   const RawDataBlock second(stored.data() + 35, -1, DEFAULT_DATABLOCK_SIZE);
-  const std::string expected =
-      "---RawEvent---------------------------------------------size = 46\n" + dumpText(stored) +
-      printed(header) + printed(trigger) + "Number of datablocks=2\n" + printed(first) +
-      printed(second);
+  const std::string expected = "---RawEvent---------------------------------------------size = 46\n" +
+                               dumpText(stored) + printed(header) + printed(trigger) + "Number of datablocks=2\n" +
+                               printed(first) + printed(second);
   EXPECT_EQ(printed(event), expected);
 
   const Words bare = eventWords(1, 2, false, {block}, true);
   const RawEvent noTrigger(bare.data(), 1);
-  EXPECT_EQ(printed(noTrigger), "---RawEvent---------------------------------------------size = 20\n" +
-                                    dumpText(bare) + printed(RawEventHeader(bare.data(), 1)) +
-                                    "There is no trigger right now\n");
+  EXPECT_EQ(printed(noTrigger), "---RawEvent---------------------------------------------size = 20\n" + dumpText(bare) +
+                                    printed(RawEventHeader(bare.data(), 1)) + "There is no trigger right now\n");
 }

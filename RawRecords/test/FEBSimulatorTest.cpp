@@ -17,9 +17,7 @@ std::vector<uint32_t> wordsOf(const RawNanoSlice& nano) {
   return std::vector<uint32_t>(w, w + nano.sizeofdata());
 }
 
-const RawNanoSliceHeader& headerOf(const FEBSimulator& feb) {
-  return *feb.getLastNanoSlice()->getHeader();
-}
+const RawNanoSliceHeader& headerOf(const FEBSimulator& feb) { return *feb.getLastNanoSlice()->getHeader(); }
 
 }  // namespace
 
@@ -101,8 +99,7 @@ TEST(FEBSimulator, DataForm) {
       {"version 1 needs three values", 1, {1, 2}, {}},
       {"version 1 writes data[1] into Value1", 1, {0x10, 0x20, 0x30}, {0x20238003, 7, 0x00200000}},
       {"version 2 needs three values", 2, {1, 2}, {}},
-      {"version 2 writes samples 0 and 1", 2, {0x11, 0x22, 0x33},
-       {0x20438003, 7, 0x00220033, 0, 0, 0}},
+      {"version 2 writes samples 0 and 1", 2, {0x11, 0x22, 0x33}, {0x20438003, 7, 0x00220033, 0, 0, 0}},
       {"version 3 uses data[0] only", 3, {5, 6, 7}, {0x20638003, 7, 0, 0}},
       {"version 4 uses data[0] only", 4, {5}, {0x20838003, 7, 0, 0, 0, 0, 0, 0, 0}},
   };

@@ -8,9 +8,9 @@
 #include "RawRecords/IncrementalRead.h"
 #include "RawRecords/PiecewiseRead.h"
 
-using rawrecords::ReadMode;
 using rawrecords::readDataStatus;
 using rawrecords::readIncrementally;
+using rawrecords::ReadMode;
 
 namespace {
 const uint8_t kBytes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -25,37 +25,32 @@ TEST(IncrementalRead, OneReadResumesWhereTheLastReadStopped) {
   ssize_t last = 0;
 
   ASSERT_TRUE(pipe.writeNow(kBytes, 5));
-  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last),
-            rawrecords::rds_incomplete);
+  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last), rawrecords::rds_incomplete);
   EXPECT_EQ(done, 5u);
   EXPECT_EQ(last, 5);
 
   ASSERT_TRUE(pipe.writeNow(kBytes + 5, 7));
-  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last),
-            rawrecords::rds_complete);
+  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last), rawrecords::rds_complete);
   EXPECT_EQ(done, 12u);
   EXPECT_EQ(0, std::memcmp(record, kBytes, 12));
 
   // Without resetting the count the next request is 0 bytes: an error.
-  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last),
-            rawrecords::rds_error);
+  EXPECT_EQ(readIncrementally(pipe.readFd(), record, 12, done, ReadMode::OneRead, &last), rawrecords::rds_error);
   EXPECT_EQ(last, 0);
 }
 
 TEST(IncrementalRead, EndsAndFailures) {
   struct Case {
     const char* name;
-    std::size_t fed;   // bytes written before the write end closes
+    std::size_t fed;  // bytes written before the write end closes
     std::size_t chunk;
     ReadMode mode;
     readDataStatus status;
     std::size_t done;
     ssize_t last;
   } cases[] = {
-      {"until complete over 1-byte writes", 12, 1, ReadMode::UntilComplete, rawrecords::rds_complete,
-       12, 1},
-      {"until complete, stream ends short", 7, 3, ReadMode::UntilComplete, rawrecords::rds_error, 7,
-       0},
+      {"until complete over 1-byte writes", 12, 1, ReadMode::UntilComplete, rawrecords::rds_complete, 12, 1},
+      {"until complete, stream ends short", 7, 3, ReadMode::UntilComplete, rawrecords::rds_error, 7, 0},
       {"one read, empty stream", 0, 1, ReadMode::OneRead, rawrecords::rds_error, 0, 0},
   };
   for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 // What a reader gives when a signal interrupts its blocking read(): `read`
 // is called on an empty pipe while SIGALRM, caught without SA_RESTART,
 // arrives after 50 ms. `err` receives what went to standard error.
-inline rawrecords::readDataStatus interruptedRead(
-    const std::function<rawrecords::readDataStatus(int)>& read, std::string& err) {
+inline rawrecords::readDataStatus interruptedRead(const std::function<rawrecords::readDataStatus(int)>& read,
+                                                  std::string& err) {
   struct sigaction action, previous;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = [](int) {};

@@ -18,9 +18,9 @@ namespace {
 // Opens the protected version accessors for the tests.
 class ExposedHeader : public RawMicroBlockHeader {
  public:
-  using RawMicroBlockHeader::RawMicroBlockHeader;
   using RawMicroBlockHeader::getV0;
   using RawMicroBlockHeader::getV1;
+  using RawMicroBlockHeader::RawMicroBlockHeader;
   using RawMicroBlockHeader::setV1;
   using RawMicroBlockHeader::setVersion;
 };
@@ -44,29 +44,60 @@ struct FieldCase {
 std::vector<FieldCase> fieldCases() {
   using H = RawMicroBlockHeader;
   return {
-      {"v0 destination 600 keeps 9 bits", 0, &H::setDestBuffID, &H::getDestBuffID, 600, {0},
-       {0x00580000}, 88},
-      {"v0 destination leaves version bit and partition", 0, &H::setDestBuffID,
-       &H::getDestBuffID, 600, {0xFE000000}, {0xFE580000}, 88},
-      {"v0 destination cleared in a full word", 0, &H::setDestBuffID, &H::getDestBuffID, 0,
-       {0xFFFFFFFF}, {0xFE00FFFF}, 0},
-      {"v1 destination 600 in word 1", 1, &H::setDestBuffID, &H::getDestBuffID, 600,
-       {0x02000000, 0}, {0x02000000, 0x02580000}, 600},
-      {"v1 destination never touches word 0 bits 16-24", 1, &H::setDestBuffID,
-       &H::getDestBuffID, 0, {0x03FF0000, 0xFFFFFFFF}, {0x03FF0000, 0xFC00FFFF}, 0},
-      {"v0 partition cut to 6 bits", 0, &H::setPartition, &H::getPartition, 0x41, {0},
-       {0x04000000}, 1},
-      {"v1 partition in word 0", 1, &H::setPartition, &H::getPartition, 63, {0x02000000, 0},
-       {0xFE000000, 0}, 63},
-      {"v0 partition cleared in a full word", 0, &H::setPartition, &H::getPartition, 0,
-       {0xFFFFFFFF}, {0x03FFFFFF}, 0},
-      {"v0 global id keeps high half", 0, &H::setGlobalDCMID, &H::getGlobalDCMID, 0x12345,
-       {0xFFFF0000}, {0xFFFF2345}, 0x2345},
-      {"v1 diblock through the DCM view", 1, &H::setDiblockId, &H::getDiblockId, 1,
-       {0x02004A07, 0}, {0x02004A01, 0}, 1},
+      {"v0 destination 600 keeps 9 bits", 0, &H::setDestBuffID, &H::getDestBuffID, 600, {0}, {0x00580000}, 88},
+      {"v0 destination leaves version bit and partition",
+       0,
+       &H::setDestBuffID,
+       &H::getDestBuffID,
+       600,
+       {0xFE000000},
+       {0xFE580000},
+       88},
+      {"v0 destination cleared in a full word",
+       0,
+       &H::setDestBuffID,
+       &H::getDestBuffID,
+       0,
+       {0xFFFFFFFF},
+       {0xFE00FFFF},
+       0},
+      {"v1 destination 600 in word 1",
+       1,
+       &H::setDestBuffID,
+       &H::getDestBuffID,
+       600,
+       {0x02000000, 0},
+       {0x02000000, 0x02580000},
+       600},
+      {"v1 destination never touches word 0 bits 16-24",
+       1,
+       &H::setDestBuffID,
+       &H::getDestBuffID,
+       0,
+       {0x03FF0000, 0xFFFFFFFF},
+       {0x03FF0000, 0xFC00FFFF},
+       0},
+      {"v0 partition cut to 6 bits", 0, &H::setPartition, &H::getPartition, 0x41, {0}, {0x04000000}, 1},
+      {"v1 partition in word 0", 1, &H::setPartition, &H::getPartition, 63, {0x02000000, 0}, {0xFE000000, 0}, 63},
+      {"v0 partition cleared in a full word", 0, &H::setPartition, &H::getPartition, 0, {0xFFFFFFFF}, {0x03FFFFFF}, 0},
+      {"v0 global id keeps high half",
+       0,
+       &H::setGlobalDCMID,
+       &H::getGlobalDCMID,
+       0x12345,
+       {0xFFFF0000},
+       {0xFFFF2345},
+       0x2345},
+      {"v1 diblock through the DCM view",
+       1,
+       &H::setDiblockId,
+       &H::getDiblockId,
+       1,
+       {0x02004A07, 0},
+       {0x02004A01, 0},
+       1},
       {"v0 dcm through the DCM view", 0, &H::setDCMId, &H::getDCMId, 31, {0}, {0x00001F00}, 31},
-      {"v0 detector through the DCM view", 0, &H::setDetId, &H::getDetId, 7, {0}, {0x0000E000},
-       7},
+      {"v0 detector through the DCM view", 0, &H::setDetId, &H::getDetId, 7, {0}, {0x0000E000}, 7},
   };
 }
 
@@ -145,8 +176,7 @@ TEST(MicroBlockHeader, V1AccessorsRefusedInVersion0) {
     v0.getV1();
     FAIL() << "getV1 was allowed";
   } catch (const DataFormatException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("\nFunction getV1  is Not allowed for version 0.", 0), 0u)
-        << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("\nFunction getV1  is Not allowed for version 0.", 0), 0u) << e.what();
   }
   EXPECT_THROW(v0.setV1(1), DataFormatException);
   EXPECT_EQ(word, 0u);
@@ -158,11 +188,8 @@ TEST(MicroBlockHeader, VersionAboveOneIsRefused) {
     FAIL() << "version 2 was accepted";
   } catch (const DataFormatException& e) {
     const std::string text = e.what();
-    EXPECT_NE(text.find("The version is 2. Whereas the maximum version allowed is 1"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("virtual bool rawrecords::RawMicroBlockHeader::setFunctionPointers()"),
-              std::string::npos)
+    EXPECT_NE(text.find("The version is 2. Whereas the maximum version allowed is 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("virtual bool rawrecords::RawMicroBlockHeader::setFunctionPointers()"), std::string::npos)
         << text;
   }
 }
@@ -214,8 +241,7 @@ TEST(MicroBlockHeader, ReadDataLearnsVersionAndCopies) {
     EXPECT_EQ(header.sizeofdata(), 1u);
     EXPECT_EQ(header.readData(c.source.data()), static_cast<const void*>(c.source.data() + c.copied));
     EXPECT_TRUE(header.isInternalBuffer());
-    EXPECT_EQ(wordsOf(header),
-              std::vector<uint32_t>(c.source.begin(), c.source.begin() + c.copied));
+    EXPECT_EQ(wordsOf(header), std::vector<uint32_t>(c.source.begin(), c.source.begin() + c.copied));
     EXPECT_EQ(header.getGlobalDCMID(), 0x4A07u);
     EXPECT_EQ(header.getPartition(), 5u);
   }

@@ -40,8 +40,7 @@ TEST(MicroBlock, FreshWordsAndSizesPerVersion) {
     b.setMicroSlice(emptyMicroSlice);
     EXPECT_EQ(b.sizeofdata(), c.size + 3);
   }
-  expectThrowsWith([] { RawMicroBlock(2, 16); },
-                   "virtual bool rawrecords::RawMicroBlock::setFunctionPointers()");
+  expectThrowsWith([] { RawMicroBlock(2, 16); }, "virtual bool rawrecords::RawMicroBlock::setFunctionPointers()");
 }
 
 TEST(MicroBlock, BuiltFromMilliSliceHeaderAndMicroSlice) {

@@ -9,7 +9,10 @@ using rawrecords::DataFormatException;
 using rawrecords::RawMicroSliceHeader;
 
 TEST(MicroSliceHeader, FreshWordPerVersion) {
-  struct Case { int version; uint32_t word; } cases[] = {{0, 0x00000008}, {1, 0x00020008}};
+  struct Case {
+    int version;
+    uint32_t word;
+  } cases[] = {{0, 0x00000008}, {1, 0x00020008}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     RawMicroSliceHeader h(c.version);
@@ -77,15 +80,13 @@ TEST(MicroSliceHeader, Version0RefusesStatus) {
     h.getStatus();
     FAIL() << "getStatus allowed on version 0";
   } catch (const DataFormatException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("\nFunction getStatus  is Not allowed for version 0.\n", 0),
-              0u);
+    EXPECT_EQ(std::string(e.what()).rfind("\nFunction getStatus  is Not allowed for version 0.\n", 0), 0u);
   }
   try {
     h.setStatus(1);
     FAIL() << "setStatus allowed on version 0";
   } catch (const DataFormatException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("\nFunction setStatus  is Not allowed for version 0.", 0),
-              0u);
+    EXPECT_EQ(std::string(e.what()).rfind("\nFunction setStatus  is Not allowed for version 0.", 0), 0u);
   }
   EXPECT_TRUE(h.setExtra(7));
   EXPECT_EQ(h.getExtra(), 7u);

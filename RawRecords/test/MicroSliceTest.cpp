@@ -22,7 +22,6 @@ std::vector<uint32_t> nanoslice(uint32_t febStatus, uint32_t time, uint32_t puls
 
 const uint32_t* words(const RawMicroSlice& m) { return static_cast<const uint32_t*>(m.getBuffer()); }
 
-
 }  // namespace
 
 TEST(MicroSlice, ConstructorRefusesSizeBelowThree) {
@@ -37,7 +36,10 @@ TEST(MicroSlice, ConstructorRefusesSizeBelowThree) {
 }
 
 TEST(MicroSlice, FreshWordsPerHeaderVersion) {
-  struct Case { int version; uint32_t word0; } cases[] = {{0, 0x00000008}, {1, 0x00020008}};
+  struct Case {
+    int version;
+    uint32_t word0;
+  } cases[] = {{0, 0x00000008}, {1, 0x00020008}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     RawMicroSlice m(16384, false, c.version);
@@ -90,7 +92,10 @@ TEST(MicroSlice, WalkFollowsOwnBufferAfterGrowth) {
 }
 
 TEST(MicroSlice, MonteCarloCheckReadsFebStatus) {
-  struct Case { uint32_t status; bool flag; } cases[] = {{64, true}, {63, false}};
+  struct Case {
+    uint32_t status;
+    bool flag;
+  } cases[] = {{64, true}, {63, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     RawMicroSlice m(3, false, 0);

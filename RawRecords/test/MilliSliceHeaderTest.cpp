@@ -25,15 +25,18 @@ struct FieldCase {
   std::function<uint32_t(const RawMilliSliceHeader&)> get;
 };
 
-#define VALUE_FIELD(F, w, m)                                                   \
-  FieldCase {                                                                  \
-    #F, w, m, [](RawMilliSliceHeader& h, uint32_t v) { return h.set##F(v); }, \
-        [](const RawMilliSliceHeader& h) { return h.get##F(); }                \
+#define VALUE_FIELD(F, w, m)                                                                            \
+  FieldCase {                                                                                           \
+#F, w, m,                                                                                           \
+        [](RawMilliSliceHeader & h,                                                                     \
+           uint32_t v) { return h.set##F(v); }, [](const RawMilliSliceHeader& h) { return h.get##F(); } \
   }
-#define FLAG_FIELD(F, GET, w, m)                                                     \
-  FieldCase {                                                                        \
-    #F, w, m, [](RawMilliSliceHeader& h, uint32_t v) { return h.set##F(v != 0); }, \
-        [](const RawMilliSliceHeader& h) { return static_cast<uint32_t>(h.GET()); }  \
+#define FLAG_FIELD(F, GET, w, m)                                                                          \
+  FieldCase {                                                                                             \
+#F, w, m,                                                                                             \
+        [](RawMilliSliceHeader & h,                                                                       \
+           uint32_t v) { return h.set##F(v != 0); }, [](const RawMilliSliceHeader&                        \
+                                                            h) { return static_cast<uint32_t>(h.GET()); } \
   }
 
 const FieldCase kFields[] = {
@@ -210,8 +213,7 @@ TEST(MilliSliceHeader, CopiesKeepOwnBufferOrView) {
 }
 
 TEST(MilliSliceHeader, PrintLayout) {
-  Words words{0x77770000, 33,         0x17FF4A07, 12,        1000,
-              5,          0x4C000064, 0x00C00002, 0x60320002};
+  Words words{0x77770000, 33, 0x17FF4A07, 12, 1000, 5, 0x4C000064, 0x00C00002, 0x60320002};
   RawMilliSliceHeader header(words.data());
   std::string expected =
       "\nMilliSlice Header: Version=0 Marker=0x7777 getDiblockId=7 DCMId=10 DetId=2"

@@ -25,9 +25,7 @@ namespace {
 
 const uint32_t kTrace30 = 1u << 30;
 
-const uint32_t* words(const rawrecords::RawDAQData& r) {
-  return static_cast<const uint32_t*>(r.getBuffer());
-}
+const uint32_t* words(const rawrecords::RawDAQData& r) { return static_cast<const uint32_t*>(r.getBuffer()); }
 
 std::vector<uint32_t> wordsOf(const RawMilliSlice& m) {
   return std::vector<uint32_t>(words(m), words(m) + m.sizeofdata());
@@ -98,8 +96,7 @@ std::string stdoutOf(F f) {
 }
 
 std::string traceLine(const std::string& message) {
-  return "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6} {31}" +
-         std::regex_replace(message, std::regex("[()]"), "\\$&");
+  return "[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6} {31}" + std::regex_replace(message, std::regex("[()]"), "\\$&");
 }
 
 }  // namespace
@@ -139,8 +136,7 @@ TEST(MilliSlice, ClosesTheIndexedExampleWordForWord) {
   RawMilliSlice ms(9, 0);  // a small reservation: every append may move the own buffer
   buildExample(ms);
 
-  const std::vector<uint32_t> header = {0x77770000, 33, (3u << 26) | 0x4A07, 42, 0x1000, 0,
-                                        0,          2,  0x40000002};
+  const std::vector<uint32_t> header = {0x77770000, 33, (3u << 26) | 0x4A07, 42, 0x1000, 0, 0, 2, 0x40000002};
   std::vector<uint32_t> expected = header;
   for (const auto& m : {microslice(3, 0x1010), microslice(5, 0x1234)})
     expected.insert(expected.end(), m.begin(), m.end());
@@ -501,12 +497,10 @@ TEST(MilliSliceRead, ChecksTheHeaderWhenItCompletesAndOnEveryCall) {
       EXPECT_EQ(first, "");
       continue;
     }
-    EXPECT_TRUE(std::regex_match(first, std::regex(traceLine("no marker or size too big (2)\n"))))
-        << first;
+    EXPECT_TRUE(std::regex_match(first, std::regex(traceLine("no marker or size too big (2)\n")))) << first;
     const std::string again = stdoutOf([&] { status = ms.readData(pipe.readFd()); });
     EXPECT_EQ(status, rds_error);
-    EXPECT_TRUE(std::regex_match(again, std::regex(traceLine("no marker or size too big\n"))))
-        << again;
+    EXPECT_TRUE(std::regex_match(again, std::regex(traceLine("no marker or size too big\n")))) << again;
   }
 }
 

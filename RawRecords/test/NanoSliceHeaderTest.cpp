@@ -28,7 +28,6 @@ NanoSliceHeader referenceParameters() {
   return p;
 }
 
-
 }  // namespace
 
 TEST(NanoSliceHeader, EachSetterWritesItsBitsOnly) {
@@ -49,8 +48,7 @@ TEST(NanoSliceHeader, EachSetterWritesItsBitsOnly) {
        [](const H& h) { return uint32_t(h.getDebugMode()); }, 1},
       {"FEBId 63 fills bits 3-8", [](H& h) { return h.setFEBId(63); }, 0x000001F8,
        [](const H& h) { return h.getFEBId(); }, 63},
-      {"FEBId 64 is cut to 0", [](H& h) { return h.setFEBId(64); }, 0,
-       [](const H& h) { return h.getFEBId(); }, 0},
+      {"FEBId 64 is cut to 0", [](H& h) { return h.setFEBId(64); }, 0, [](const H& h) { return h.getFEBId(); }, 0},
       {"FEBStatus 127 fills bits 9-15", [](H& h) { return h.setFEBStatus(127); }, 0x0000FE00,
        [](const H& h) { return h.getFEBStatus(); }, 127},
       {"FEBStatus 128 is cut to 0", [](H& h) { return h.setFEBStatus(128); }, 0,
@@ -83,8 +81,8 @@ TEST(NanoSliceHeader, EachSetterWritesItsBitsOnly) {
        [](const H& h) { return h.getSequence(); }, 7},
       {"Sequence 9 stores 1", [](H& h) { return h.setSequence(9); }, 0x04000000,
        [](const H& h) { return h.getSequence(); }, 1},
-      {"Pad3 7 fills bits 29-31", [](H& h) { return h.setPad3(7); }, 0xE0000000,
-       [](const H& h) { return h.getPad3(); }, 7},
+      {"Pad3 7 fills bits 29-31", [](H& h) { return h.setPad3(7); }, 0xE0000000, [](const H& h) { return h.getPad3(); },
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,15 +173,14 @@ TEST(NanoSliceHeader, ViewsLearnOrRefuseTheirVersion) {
 }
 
 TEST(NanoSliceHeader, BindingRefusesVersionsAboveFour) {
-  expectThrowsWith([] { RawNanoSliceHeader h(5); },
-                   "The version is 5. Whereas the maximum version allowed is 4");
+  expectThrowsWith([] { RawNanoSliceHeader h(5); }, "The version is 5. Whereas the maximum version allowed is 4");
   NanoSliceHeader p = referenceParameters();
   for (uint32_t version : {5u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(version);
     p.Version = version;
-    expectThrowsWith([&] { RawNanoSliceHeader h(p); },
-                     "The version is " + std::to_string(static_cast<int32_t>(version)) +
-                         ". Whereas the maximum version allowed is 4");
+    expectThrowsWith([&] { RawNanoSliceHeader h(p); }, "The version is " +
+                                                           std::to_string(static_cast<int32_t>(version)) +
+                                                           ". Whereas the maximum version allowed is 4");
   }
 }
 

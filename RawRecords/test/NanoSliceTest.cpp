@@ -34,7 +34,6 @@ uint32_t boundVersionOf(RawNanoSliceHeader& header) {
   return bound;
 }
 
-
 NanoSlice parameters(uint32_t version) {
   NanoSlice p = {};
   p.Header.Version = version;
@@ -45,14 +44,12 @@ NanoSlice parameters(uint32_t version) {
 // One word as the binary dump prints it, line end included.
 std::string binary(uint32_t word) {
   const std::string bits = std::bitset<32>(word).to_string();
-  return bits.substr(0, 8) + " " + bits.substr(8, 8) + " " + bits.substr(16, 8) + " " +
-         bits.substr(24, 8) + " \n";
+  return bits.substr(0, 8) + " " + bits.substr(8, 8) + " " + bits.substr(16, 8) + " " + bits.substr(24, 8) + " \n";
 }
 
 std::string binaryWords(const std::vector<uint32_t>& words) {
   std::string text = "\nRAW(binary):";
-  for (std::size_t i = 0; i < words.size(); ++i)
-    text += (i > 0 ? "    " : "") + binary(words[i]) + "\n";
+  for (std::size_t i = 0; i < words.size(); ++i) text += (i > 0 ? "    " : "") + binary(words[i]) + "\n";
   return text;
 }
 
@@ -64,10 +61,8 @@ TEST(NanoSlice, FreshWordsAndSizePerVersion) {
     std::vector<uint32_t> words;
   };
   const Case cases[] = {
-      {0, {0x20000000, 0, 0x0000CAFE}},
-      {1, {0x20200000, 0, 0}},
-      {2, {0x20400000, 0, 0, 0, 0, 0}},
-      {3, {0x20600000, 0, 0, 0}},
+      {0, {0x20000000, 0, 0x0000CAFE}},          {1, {0x20200000, 0, 0}},
+      {2, {0x20400000, 0, 0, 0, 0, 0}},          {3, {0x20600000, 0, 0, 0}},
       {4, {0x20800000, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -103,13 +98,12 @@ TEST(NanoSlice, VersionConventionFollowsTheObjectsVersion) {
 }
 
 TEST(NanoSlice, BindingRefusesVersionsAboveFour) {
-  expectThrowsWith([] { RawNanoSlice n(5); },
-                   "The version is 5. Whereas the maximum version allowed is 4");
+  expectThrowsWith([] { RawNanoSlice n(5); }, "The version is 5. Whereas the maximum version allowed is 4");
   for (uint32_t version : {5u, 7u, 31u, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(version);
-    expectThrowsWith([&] { RawNanoSlice n(parameters(version)); },
-                     "The version is " + std::to_string(static_cast<version_t>(version)) +
-                         ". Whereas the maximum version allowed is 4");
+    expectThrowsWith([&] { RawNanoSlice n(parameters(version)); }, "The version is " +
+                                                                       std::to_string(static_cast<version_t>(version)) +
+                                                                       ". Whereas the maximum version allowed is 4");
   }
 }
 
@@ -134,8 +128,7 @@ TEST(NanoSlice, RefusedOperationsThrowAndWriteNothing) {
     SCOPED_TRACE(std::to_string(c.version) + " " + c.operation);
     RawNanoSlice nano(c.version);
     const std::vector<uint32_t> before = wordsOf(nano);
-    expectThrowsWith([&] { c.call(nano); }, std::string("\nFunction ") + c.operation +
-                                                "  is Not allowed for version " +
+    expectThrowsWith([&] { c.call(nano); }, std::string("\nFunction ") + c.operation + "  is Not allowed for version " +
                                                 std::to_string(c.version) + ".");
     EXPECT_EQ(wordsOf(nano), before);
   }
@@ -284,8 +277,7 @@ TEST(NanoSlice, UnknownVersionHasOnePlaceholderWordAndRefusesTheRest) {
   };
   for (const auto& op : operations) {
     SCOPED_TRACE(op.first);
-    expectThrowsWith(op.second,
-                     std::string("\nFunction ") + op.first + "  is Not allowed for version -1.");
+    expectThrowsWith(op.second, std::string("\nFunction ") + op.first + "  is Not allowed for version -1.");
   }
   EXPECT_EQ(wordsOf(nano), std::vector<uint32_t>{0});
 
@@ -458,9 +450,11 @@ TEST(NanoSlice, PrintLayoutOfVersion0) {
   EXPECT_EQ(text,
             "NanoSlice Header: LS=0 DP=0 DM=0 FEBID=0 FEBSTAT=0 PIXEL=0 VERSION=0 SEQ=0\n"
             "[Offset=00000000 bytes] \t0x20000000\t(ASCII=... )\n"
-            "RAW(binary):" + binary(0x20000000) + "\n"
-            " NanoSlice Body: TimeStamp=5 PulseHeight=291 Reserved=51966 Data size = 3\n"
-            "\nRAW(hex):0x20000000 0x00000005 0x0123cafe " +
+            "RAW(binary):" +
+                binary(0x20000000) +
+                "\n"
+                " NanoSlice Body: TimeStamp=5 PulseHeight=291 Reserved=51966 Data size = 3\n"
+                "\nRAW(hex):0x20000000 0x00000005 0x0123cafe " +
                 binaryWords({0x20000000, 5, 0x0123CAFE}));
 }
 
@@ -473,9 +467,11 @@ TEST(NanoSlice, PrintLayoutOfVersion1) {
   EXPECT_EQ(text,
             "NanoSlice Header: LS=0 DP=0 DM=0 FEBID=0 FEBSTAT=0 PIXEL=0 VERSION=1 SEQ=0\n"
             "[Offset=00000000 bytes] \t0x20200000\t(ASCII=..  )\n"
-            "RAW(binary):" + binary(0x20200000) + "\n"
-            " NanoSlice Body: TimeStamp=9\nsize of data = 3\n"
-            "\nRAW(hex):0x20200000 0x00000009 0x00120000 " +
+            "RAW(binary):" +
+                binary(0x20200000) +
+                "\n"
+                " NanoSlice Body: TimeStamp=9\nsize of data = 3\n"
+                "\nRAW(hex):0x20200000 0x00000009 0x00120000 " +
                 binaryWords({0x20200000, 9, 0x00120000}));
 }
 
@@ -491,10 +487,12 @@ TEST(NanoSlice, PrintLayoutOfSampleVersions) {
             "Printing Header\n"
             "NanoSlice Header: LS=0 DP=0 DM=0 FEBID=0 FEBSTAT=0 PIXEL=0 VERSION=3 SEQ=0\n"
             "[Offset=00000000 bytes] \t0x20600000\t(ASCII=..` )\n"
-            "RAW(binary):" + binary(0x20600000) + "\n"
-            "Getting timestamp\n"
-            " NanoSlice Body: TimeStamp=1"
-            "\n Total of 4 samples: Sample 0:1 Sample 1:2 Sample 2:3 Sample 3:4" +
+            "RAW(binary):" +
+                binary(0x20600000) +
+                "\n"
+                "Getting timestamp\n"
+                " NanoSlice Body: TimeStamp=1"
+                "\n Total of 4 samples: Sample 0:1 Sample 1:2 Sample 2:3 Sample 3:4" +
                 binaryWords({0x20600000, 1, 0x00010002, 0x00030004}));
 
   RawNanoSlice longest(4);

@@ -50,9 +50,7 @@ class PipeFixture {
 
   // Writes `n` bytes at once from the calling thread (they fit the pipe's
   // buffer), so the next read sees exactly what was written so far.
-  bool writeNow(const void* bytes, std::size_t n) {
-    return ::write(writeFd_, bytes, n) == static_cast<ssize_t>(n);
-  }
+  bool writeNow(const void* bytes, std::size_t n) { return ::write(writeFd_, bytes, n) == static_cast<ssize_t>(n); }
 
   // Waits until everything fed has been written.
   void join() {

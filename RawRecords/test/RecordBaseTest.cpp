@@ -18,16 +18,14 @@
 using rawrecords::DataFormatException;
 using sample::SampleRecord;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- fields ----------------------------------------------------------------
 
 TEST(RecordBaseFields, ShiftIsLowestSetBit) {
-  struct Case { uint32_t mask, shift; } cases[] = {
-      {0, 0}, {0x0000FFFF, 0}, {0xFFFF0000, 16}, {0x80000000, 31}, {0x003E0000, 17}};
+  struct Case {
+    uint32_t mask, shift;
+  } cases[] = {{0, 0}, {0x0000FFFF, 0}, {0xFFFF0000, 16}, {0x80000000, 31}, {0x003E0000, 17}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     EXPECT_EQ(rawrecords::calculateShiftFromAGivenMask(c.mask), c.shift);
@@ -50,7 +48,9 @@ TEST(RecordBaseDispatch, LackingOperationThrowsWithVersion) {
   SampleRecord v0(0);
   const std::string text = exceptionText([&] { v0.getStatus(); });
   EXPECT_EQ(text.rfind("\nFunction getStatus  is Not allowed for version 0.\n"
-                       " DataFormatException generated.\n    Stack trace:\n", 0), 0u)
+                       " DataFormatException generated.\n    Stack trace:\n",
+                       0),
+            0u)
       << text;
   SampleRecord v1(1);
   EXPECT_EQ(v1.getStatus(), 0u);
@@ -71,8 +71,7 @@ TEST(RecordBaseDispatch, CopyOfUnknownVersionThrows) {
   SampleRecord unknown(-1);
   SampleRecord target(0);
   const std::string text = exceptionText([&] { target.copy(unknown); });
-  EXPECT_NE(text.find("The version is -1. Whereas the maximum version allowed is 1"),
-            std::string::npos);
+  EXPECT_NE(text.find("The version is -1. Whereas the maximum version allowed is 1"), std::string::npos);
 }
 
 TEST(RecordBaseDispatch, UnknownVersionHoldsOneZeroWordUntilItLearns) {
@@ -105,10 +104,10 @@ TEST(RecordBaseDispatch, ViewLearnsVersionFromData) {
 
 TEST(RecordBaseException, ComposesPartsInOrder) {
   DataFormatException full("bool f()", "file.cpp", 12, "msg", "Klass", "Ctor");
-  EXPECT_EQ(std::string(full.what()).rfind(
-                "msg\n DataFormatException generated in functionbool f() in File file.cpp Line:12."
-                "\nDataFormat Class: Klass. DataFormat Constructor: Ctor..\n    Stack trace:\n",
-                0),
+  EXPECT_EQ(std::string(full.what())
+                .rfind("msg\n DataFormatException generated in functionbool f() in File file.cpp Line:12."
+                       "\nDataFormat Class: Klass. DataFormat Constructor: Ctor..\n    Stack trace:\n",
+                       0),
             0u)
       << full.what();
 
@@ -274,8 +273,7 @@ TEST(RecordBaseBuffers, ReadDataGeneralAppendsCopyOfOwnWords) {
   ASSERT_EQ(r.ownWords(), 6u);
   r.resetBufferSource();
   const uint32_t* moved = static_cast<uint32_t*>(r.getBuffer());
-  EXPECT_EQ(std::vector<uint32_t>(moved, moved + 6),
-            (std::vector<uint32_t>{0xA, 0xB, 0xC, 0xA, 0xB, 0xC}));
+  EXPECT_EQ(std::vector<uint32_t>(moved, moved + 6), (std::vector<uint32_t>{0xA, 0xB, 0xC, 0xA, 0xB, 0xC}));
 }
 
 TEST(RecordBaseBuffers, WriteToMemoryCopiesWholeRecord) {
@@ -389,7 +387,8 @@ TEST(RecordBasePrint, PrintBufferLastRowOfFiveWordsInFourColumns) {
   EXPECT_EQ(out.str(),
             "[Offset=00000000 bytes] \t0x64636261\t0x68676665\t0x0a000041\t0x00000000\t"
             "(ASCII=abcdefghA.......)\n"
-            "[Offset=00000010 bytes] \t0x7a797877\t" + std::string(48, ' ') + "(ASCII=wxyz)\n");
+            "[Offset=00000010 bytes] \t0x7a797877\t" +
+                std::string(48, ' ') + "(ASCII=wxyz)\n");
 }
 
 TEST(RecordBasePrint, PrintBufferHeaderLines) {
@@ -439,13 +438,10 @@ TEST(RecordBasePrint, WordHelpers) {
     std::string expected;
   } cases[] = {
       {"word in hex, no line end", [&](std::ostream& o) { r.printWord(0, false, o); }, "0x000000a5"},
-      {"word in binary, blank after each byte",
-       [&](std::ostream& o) { r.printWord(1, true, o); },
+      {"word in binary, blank after each byte", [&](std::ostream& o) { r.printWord(1, true, o); },
        "11110000 00000000 00000000 00000001 \n"},
-      {"hex words one a line", [&](std::ostream& o) { r.printHex(words, 2, o); },
-       "0x000000a5\n0xf0000001\n"},
-      {"binary words", [&](std::ostream& o) { r.printBinary(words, 1, o); },
-       "00000000 00000000 00000000 10100101 \n"},
+      {"hex words one a line", [&](std::ostream& o) { r.printHex(words, 2, o); }, "0x000000a5\n0xf0000001\n"},
+      {"binary words", [&](std::ostream& o) { r.printBinary(words, 1, o); }, "00000000 00000000 00000000 10100101 \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,52 +88,40 @@ TEST(RunHeader, FreshHeaderAndTailWords) {
 TEST(RunHeader, FieldTableCutsToTheField) {
   typedef ExposedHeader H;
   const FieldCase cases[] = {
-      {"run number cut to 24 bits, run type kept", &H::setRunNumber, &H::getRunNumber,
-       0x01000000, 2, 0xFF000005, 0xFF000000, 0},
+      {"run number cut to 24 bits, run type kept", &H::setRunNumber, &H::getRunNumber, 0x01000000, 2, 0xFF000005,
+       0xFF000000, 0},
       {"run type", &H::setRunType, &H::getRunType, 0x1AB, 2, 0x00FFFFFF, 0xABFFFFFF, 0xAB},
       {"config index", &H::setConfigIDX, &H::getConfigIDX, 0x12345, 3, 0, 0x2345, 0x2345},
       {"partition", &H::setPartition, &H::getPartition, 0x1FF, 3, 0, 0x00FF0000, 0xFF},
       {"subrun 64 stores 0", &H::setSubrun, &H::getSubrun, 64, 3, 0x3F000000, 0, 0},
-      {"subrun leaves bit 30 and the flag", &H::setSubrun, &H::getSubrun, 5, 3, 0xC0000000,
-       0xC5000000, 5},
-      {"configuration block flag", &H::setConfigurationBlockSet,
-       &H::getConfigurationBlockSet, 3, 3, 0, 0x80000000, 1},
+      {"subrun leaves bit 30 and the flag", &H::setSubrun, &H::getSubrun, 5, 3, 0xC0000000, 0xC5000000, 5},
+      {"configuration block flag", &H::setConfigurationBlockSet, &H::getConfigurationBlockSet, 3, 3, 0, 0x80000000, 1},
       {"version 8 bits", &H::setVersion, &H::getVersion, 0x1FF, 4, 0, 0xFF, 0xFF},
-      {"run control version", &H::setRunControlVersion, &H::getRunControlVersion, 0x1FF, 4,
-       0, 0xFF00, 0xFF},
-      {"run control id", &H::setRunControlID, &H::getRunControlID, 0x1FFFF, 4, 0x000000FF,
-       0xFFFF00FF, 0xFFFF},
-      {"data logger version 12 bits", &H::setDataLoggerVersion, &H::getDataLoggerVersion,
-       0x1FFF, 5, 0, 0xFFF, 0xFFF},
-      {"data logger id leaves bits 12-15", &H::setDataLoggerID, &H::getDataLoggerID, 0x1234,
-       5, 0x0000F000, 0x1234F000, 0x1234},
-      {"run start time", &H::setRunStartTime, &H::getRunStartTime, 0xDEADBEEF, 6, 0,
-       0xDEADBEEF, 0xDEADBEEF},
+      {"run control version", &H::setRunControlVersion, &H::getRunControlVersion, 0x1FF, 4, 0, 0xFF00, 0xFF},
+      {"run control id", &H::setRunControlID, &H::getRunControlID, 0x1FFFF, 4, 0x000000FF, 0xFFFF00FF, 0xFFFF},
+      {"data logger version 12 bits", &H::setDataLoggerVersion, &H::getDataLoggerVersion, 0x1FFF, 5, 0, 0xFFF, 0xFFF},
+      {"data logger id leaves bits 12-15", &H::setDataLoggerID, &H::getDataLoggerID, 0x1234, 5, 0x0000F000, 0x1234F000,
+       0x1234},
+      {"run start time", &H::setRunStartTime, &H::getRunStartTime, 0xDEADBEEF, 6, 0, 0xDEADBEEF, 0xDEADBEEF},
       {"subrun start time", &H::setSubRunStartTime, &H::getSubRunStartTime, 1, 7, 0, 1, 1},
       {"subrun end time", &H::setSubRunEndTime, &H::getSubRunEndTime, 2, 8, 0, 2, 2},
       {"run end time", &H::setRunEndTime, &H::getRunEndTime, 3, 9, 0, 3, 3},
       {"total events", &H::setTotalEvents, &H::getTotalEvents, 4, 10, 0, 4, 4},
-      {"universal start high 8 bits", &H::setUniversalEventStartHi,
-       &H::getUniversalEventStartHi, 0x1FF, 12, 0xFFFFFF00, 0xFFFFFFFF, 0xFF},
-      {"universal end high 8 bits", &H::setUniversalEventEndHi, &H::getUniversalEventEndHi,
-       0x123, 14, 0, 0x23, 0x23},
+      {"universal start high 8 bits", &H::setUniversalEventStartHi, &H::getUniversalEventStartHi, 0x1FF, 12, 0xFFFFFF00,
+       0xFFFFFFFF, 0xFF},
+      {"universal end high 8 bits", &H::setUniversalEventEndHi, &H::getUniversalEventEndHi, 0x123, 14, 0, 0x23, 0x23},
       {"run size", &H::setRunSize, &H::getRunSize, 1000, 15, 25, 1000, 1000},
-      {"trigger version 12 bits", &H::setTriggerVersion, &H::getTriggerVersion, 0x1001, 16,
-       0, 1, 1},
-      {"trigger controller id", &H::setTriggerCtrlID, &H::getTriggerCtrlID, 0xBEEF, 16, 0xFFF,
-       0xBEEF0FFF, 0xBEEF},
-      {"valid trigger types low 24 bits", &H::setValidTriggerTypesLow,
-       &H::getValidTriggerTypesLow, 0xFFFFFFFF, 17, 0, 0x00FFFFFF, 0x00FFFFFF},
+      {"trigger version 12 bits", &H::setTriggerVersion, &H::getTriggerVersion, 0x1001, 16, 0, 1, 1},
+      {"trigger controller id", &H::setTriggerCtrlID, &H::getTriggerCtrlID, 0xBEEF, 16, 0xFFF, 0xBEEF0FFF, 0xBEEF},
+      {"valid trigger types low 24 bits", &H::setValidTriggerTypesLow, &H::getValidTriggerTypesLow, 0xFFFFFFFF, 17, 0,
+       0x00FFFFFF, 0x00FFFFFF},
       {"trigger modifier 6 bits", &H::setVTMod, &H::getVTMod, 0x7F, 17, 0, 0x3F000000, 0x3F},
-      {"simulation flag", &H::setTriggerMC, &H::getTriggerMC, 1, 17, 0x40000000, 0xC0000000,
-       1},
-      {"valid trigger types high", &H::setValidTriggerTypesHigh,
-       &H::getValidTriggerTypesHigh, 0x80000001, 18, 0, 0x80000001, 0x80000001},
-      {"valid trigger types high 2", &H::setValidTriggerTypesHigh2,
-       &H::getValidTriggerTypesHigh2, 5, 19, 0, 5, 5},
+      {"simulation flag", &H::setTriggerMC, &H::getTriggerMC, 1, 17, 0x40000000, 0xC0000000, 1},
+      {"valid trigger types high", &H::setValidTriggerTypesHigh, &H::getValidTriggerTypesHigh, 0x80000001, 18, 0,
+       0x80000001, 0x80000001},
+      {"valid trigger types high 2", &H::setValidTriggerTypesHigh2, &H::getValidTriggerTypesHigh2, 5, 19, 0, 5, 5},
       {"trigger list index", &H::setTriggerListIDX, &H::getTriggerListIDX, 6, 20, 0, 6, 6},
-      {"prescale list index", &H::setTriggerPrescaleListIDX, &H::getTriggerPrescaleListIDX, 7,
-       21, 0, 7, 7},
+      {"prescale list index", &H::setTriggerPrescaleListIDX, &H::getTriggerPrescaleListIDX, 7, 21, 0, 7, 7},
       {"reserved 1", &H::setReserved1, &H::getReserved1, kB3C7, 22, 0, kB3C7, kB3C7},
       {"reserved 2", &H::setReserved2, &H::getReserved2, kQuor, 23, 0, kQuor, kQuor},
       {"checksum word", &H::setCRC, &H::getCRC, 0x12345678, 24, 0, 0x12345678, 0x12345678},
@@ -281,8 +269,7 @@ TEST(RunHeader, VersionIsLearntFromWord4AndRefused) {
                    "The version is 1. Whereas the maximum version allowed is 0");
   expectThrowsWith([&] { RawRunHeader view(stored.data(), -1); },
                    "The version is 1. Whereas the maximum version allowed is 0");
-  expectThrowsWith([] { RawRunHeader fresh(1); },
-                   "virtual bool rawrecords::RawRunHeader::setFunctionPointers()");
+  expectThrowsWith([] { RawRunHeader fresh(1); }, "virtual bool rawrecords::RawRunHeader::setFunctionPointers()");
   // Fields of a header that has not learnt its version are refused, not read past its one word.
   expectThrowsWith([&] { refused.getRunNumber(); }, "is Not allowed");
 }
@@ -308,8 +295,7 @@ TEST(RunHeader, PrintLayout) {
   expected += "\nRAW:";
   for (uint32_t w : words) expected += " " + hexText(w);
   expected += "\nRAW:";
-  for (std::size_t i = 0; i < words.size(); ++i)
-    expected += (i > 0 ? "    " : "") + binaryText(words[i]) + "\n";
+  for (std::size_t i = 0; i < words.size(); ++i) expected += (i > 0 ? "    " : "") + binaryText(words[i]) + "\n";
   EXPECT_EQ(text, expected);
   EXPECT_EQ(expected.compare(0, 14, "RawRun Header-"), 0);
   EXPECT_EQ(std::count(expected.begin(), expected.begin() + 60, '-'), 38);

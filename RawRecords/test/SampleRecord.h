@@ -9,8 +9,12 @@
 namespace sample {
 
 namespace layout {
-enum MASKS : uint32_t { MASK_Version = 0x000000FF, MASK_Count = 0x0000FF00, MASK_Wide = 0xFFFF0000,
-                        MASK_Status = 0xFFFFFFFF };
+enum MASKS : uint32_t {
+  MASK_Version = 0x000000FF,
+  MASK_Count = 0x0000FF00,
+  MASK_Wide = 0xFFFF0000,
+  MASK_Status = 0xFFFFFFFF
+};
 enum WORDS : uint32_t { WORD_Version = 0, WORD_Count = 0, WORD_Wide = 0, WORD_Status = 1 };
 RAWRECORDS_FIELD(Version)
 RAWRECORDS_FIELD(Count)
@@ -26,12 +30,8 @@ class SampleRecord : public rawrecords::RawDAQData {
     GetSlot getStatus;
   };
 
-  explicit SampleRecord(rawrecords::version_t version) : RawDAQData(version, true) {
-    defaultConstructorFixedSize();
-  }
-  SampleRecord(const void* buffer, rawrecords::version_t version) : RawDAQData(version, true) {
-    copy(buffer);
-  }
+  explicit SampleRecord(rawrecords::version_t version) : RawDAQData(version, true) { defaultConstructorFixedSize(); }
+  SampleRecord(const void* buffer, rawrecords::version_t version) : RawDAQData(version, true) { copy(buffer); }
   SampleRecord(const SampleRecord& other) : RawDAQData(other), _getStatus(other._getStatus) {
     lastOperationsInDeepCopy(other);
   }
@@ -49,11 +49,13 @@ class SampleRecord : public rawrecords::RawDAQData {
   }
   bool setFunctionPointers() {
     static const Ops kOps[] = {
-        {{rawrecords::slot_cast<RawDAQData>(&SampleRecord::init0), rawrecords::slot_cast<RawDAQData>(&SampleRecord::size3),
-          &SampleRecord::printGeneral, rawrecords::slot_cast<RawDAQData>(&SampleRecord::readDataGeneral0), &RawDAQData::setBufferSource},
+        {{rawrecords::slot_cast<RawDAQData>(&SampleRecord::init0),
+          rawrecords::slot_cast<RawDAQData>(&SampleRecord::size3), &SampleRecord::printGeneral,
+          rawrecords::slot_cast<RawDAQData>(&SampleRecord::readDataGeneral0), &RawDAQData::setBufferSource},
          &SampleRecord::getStatusNotAllowed},
-        {{rawrecords::slot_cast<RawDAQData>(&SampleRecord::init1), rawrecords::slot_cast<RawDAQData>(&SampleRecord::size3),
-          &SampleRecord::printGeneral, rawrecords::slot_cast<RawDAQData>(&SampleRecord::readDataGeneral0), &RawDAQData::setBufferSource},
+        {{rawrecords::slot_cast<RawDAQData>(&SampleRecord::init1),
+          rawrecords::slot_cast<RawDAQData>(&SampleRecord::size3), &SampleRecord::printGeneral,
+          rawrecords::slot_cast<RawDAQData>(&SampleRecord::readDataGeneral0), &RawDAQData::setBufferSource},
          &SampleRecord::getStatus1},
     };
     const Ops& row = RAWRECORDS_VERSION_ROW(kOps);

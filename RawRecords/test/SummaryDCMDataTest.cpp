@@ -101,10 +101,12 @@ TEST(SummaryDCMData, SizesFromDataDoNotWrap) {
   EXPECT_EQ(RawSummaryDCMData(0).readData(large.data()), nullptr);
   // A refused summary's points are not handed out past the words held.
   EXPECT_EQ(copyIn.getDataPoint(0), nullptr);
-  expectThrowsWith([] {
-    const uint32_t v1[] = {0x01000000, 0};
-    RawSummaryDCMData s(v1, -1, 2);
-  }, "The version is 1.");
+  expectThrowsWith(
+      [] {
+        const uint32_t v1[] = {0x01000000, 0};
+        RawSummaryDCMData s(v1, -1, 2);
+      },
+      "The version is 1.");
 }
 
 TEST(SummaryDCMData, PrintTexts) {
@@ -157,12 +159,12 @@ TEST(SummaryDCMDataPoint, FieldTableWithTruncation) {
     std::vector<uint32_t> after;
   };
   const Case cases[] = {
-      {"DCM id keeps 16 bits", [](P& p) { return p.setDCMID(0x12345); }, {0xFFFF0000, 0, 0},
-       {0xFFFF2345, 0, 0}},
-      {"kind keeps 8 bits", [](P& p) { return p.setDataType(0x1FF); }, {0xFF00FFFF, 0, 0},
-       {0xFFFFFFFF, 0, 0}},
-      {"time stamp high then low", [](P& p) { return p.setTimeStamp(0x0102030405060708ull); },
-       {0, 0, 0}, {0, 0x05060708, 0x01020304}},
+      {"DCM id keeps 16 bits", [](P& p) { return p.setDCMID(0x12345); }, {0xFFFF0000, 0, 0}, {0xFFFF2345, 0, 0}},
+      {"kind keeps 8 bits", [](P& p) { return p.setDataType(0x1FF); }, {0xFF00FFFF, 0, 0}, {0xFFFFFFFF, 0, 0}},
+      {"time stamp high then low",
+       [](P& p) { return p.setTimeStamp(0x0102030405060708ull); },
+       {0, 0, 0},
+       {0, 0x05060708, 0x01020304}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

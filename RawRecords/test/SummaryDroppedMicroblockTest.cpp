@@ -34,7 +34,8 @@ TEST(SummaryDroppedMicroblock, FieldTableWithTruncation) {
   const Case cases[] = {
       {"time stamp keeps 56 bits and the version byte",
        [](S& s) { return s.setTimeStamp((1ull << 56) + (3ull << 32) + 5); },
-       {0, 0xFF000000, 0, 0}, {5, 0xFF000003, 0, 0}},
+       {0, 0xFF000000, 0, 0},
+       {5, 0xFF000003, 0, 0}},
       {"window: microseconds first, nothing carried",
        [](S& s) {
          timeval tv;
@@ -42,16 +43,24 @@ TEST(SummaryDroppedMicroblock, FieldTableWithTruncation) {
          tv.tv_usec = 2000000;
          return s.setTimeWindowTv(tv);
        },
-       {0, 0, 0, 0}, {0, 0, (904u << 20) | 951424u, 0}},
+       {0, 0, 0, 0},
+       {0, 0, (904u << 20) | 951424u, 0}},
       {"microseconds 1048576 store 0, seconds kept",
-       [](S& s) { return s.setTimeWindow_usec(1048576); }, {0, 0, 0xABCFFFFF, 0},
+       [](S& s) { return s.setTimeWindow_usec(1048576); },
+       {0, 0, 0xABCFFFFF, 0},
        {0, 0, 0xABC00000, 0}},
-      {"seconds keep 12 bits", [](S& s) { return s.setTimeWindowTvSec(4096 + 7); },
-       {0, 0, 0x000FFFFF, 0}, {0, 0, 0x007FFFFF, 0}},
-      {"dropped count is a whole word", [](S& s) { return s.setNumDroppedMicroblocks(0xFFFFFFFF); },
-       {0, 0, 0, 0}, {0, 0, 0, 0xFFFFFFFF}},
-      {"high time stamp keeps 24 bits", [](S& s) { return s.setTimeStampHigh(0x12345678); },
-       {0, 0, 0, 0}, {0, 0x00345678, 0, 0}},
+      {"seconds keep 12 bits",
+       [](S& s) { return s.setTimeWindowTvSec(4096 + 7); },
+       {0, 0, 0x000FFFFF, 0},
+       {0, 0, 0x007FFFFF, 0}},
+      {"dropped count is a whole word",
+       [](S& s) { return s.setNumDroppedMicroblocks(0xFFFFFFFF); },
+       {0, 0, 0, 0},
+       {0, 0, 0, 0xFFFFFFFF}},
+      {"high time stamp keeps 24 bits",
+       [](S& s) { return s.setTimeStampHigh(0x12345678); },
+       {0, 0, 0, 0},
+       {0, 0x00345678, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,13 +141,11 @@ TEST(TriggerDefines, EncodeAndDecodeMasks) {
     uint32_t mask;
   };
   const EncodeCase encode[] = {
-      {-1, 0},          {0, 0},           {1, 0x00000001},  {24, 0x00800000},
-      {32, 0x80000000}, {33, 0x00000001}, {64, 0x80000000}, {65, 0x00000001},
-      {66, 0x00000001}, {67, 0x00000002}, {88, 0x00400000}, {89, 0},
+      {-1, 0},          {0, 0},           {1, 0x00000001},  {24, 0x00800000}, {32, 0x80000000}, {33, 0x00000001},
+      {64, 0x80000000}, {65, 0x00000001}, {66, 0x00000001}, {67, 0x00000002}, {88, 0x00400000}, {89, 0},
   };
   for (const EncodeCase& c : encode)
-    EXPECT_EQ(static_cast<uint32_t>(EncodeTrigMask32(static_cast<trigID>(c.id))), c.mask)
-        << "id " << c.id;
+    EXPECT_EQ(static_cast<uint32_t>(EncodeTrigMask32(static_cast<trigID>(c.id))), c.mask) << "id " << c.id;
 
   struct DecodeCase {
     uint32_t mask;
@@ -160,8 +158,7 @@ TEST(TriggerDefines, EncodeAndDecodeMasks) {
     EXPECT_EQ(static_cast<int32_t>(DecodeTrigMask32(c.mask)), c.id) << "mask " << c.mask;
 
   // Decoding inverts encoding for 1 to 32 only.
-  for (int32_t id = 1; id <= 32; ++id)
-    EXPECT_EQ(DecodeTrigMask32(EncodeTrigMask32(static_cast<trigID>(id))), id);
+  for (int32_t id = 1; id <= 32; ++id) EXPECT_EQ(DecodeTrigMask32(EncodeTrigMask32(static_cast<trigID>(id))), id);
   EXPECT_EQ(DecodeTrigMask32(EncodeTrigMask32(TRIG_ID_MAX)), 23);
 }
 
@@ -179,8 +176,7 @@ TEST(TriggerDefines, PartitionsAndSourceSubIds) {
     int32_t subid;
   };
   const Case toSubId[] = {{-1, 255}, {0, 200}, {4, 204}, {5, 255}, {255, 255}};
-  for (const Case& c : toSubId)
-    EXPECT_EQ(static_cast<int32_t>(PartitionToSubID(c.partition)), c.subid) << c.partition;
+  for (const Case& c : toSubId) EXPECT_EQ(static_cast<int32_t>(PartitionToSubID(c.partition)), c.subid) << c.partition;
   const Case toPartition[] = {{-1, 199}, {0, 200}, {4, 204}, {-1, 205}, {-1, 255}, {-1, 300}};
   for (const Case& c : toPartition)
     EXPECT_EQ(SubIDtoPartition(static_cast<trigSourceSubID>(c.subid)), c.partition) << c.subid;

@@ -43,20 +43,8 @@ TEST(TriggerHeader, FieldTableCutsValuesToTheirBits) {
   const Words full(6, 0xFFFFFFFF);
   const Case cases[] = {
       {"hardware flag 2 keeps bit 0 only", &H::setHWFlag, &H::getHWFlag, 2, zero, zero, 0},
-      {"hardware flag 1 is bit 31",
-       &H::setHWFlag,
-       &H::getHWFlag,
-       1,
-       zero,
-       {0, 0x80000000, 0, 0, 0, 0},
-       1},
-      {"source cut to 4 bits",
-       &H::setSource,
-       &H::getSource,
-       0x1F,
-       zero,
-       {0, 0x78000000, 0, 0, 0, 0},
-       15},
+      {"hardware flag 1 is bit 31", &H::setHWFlag, &H::getHWFlag, 1, zero, {0, 0x80000000, 0, 0, 0, 0}, 1},
+      {"source cut to 4 bits", &H::setSource, &H::getSource, 0x1F, zero, {0, 0x78000000, 0, 0, 0, 0}, 15},
       {"source cleared leaves bits 24-26 and 31",
        &H::setSource,
        &H::getSource,
@@ -180,9 +168,8 @@ TEST(TriggerHeader, FortyBitNumbers) {
 TEST(TriggerHeader, VersionsOutsideZeroToTwoAreRefused) {
   for (version_t v : {3, -2}) {
     SCOPED_TRACE(v);
-    expectThrowsWith(
-        [v] { RawTriggerHeader header(v); },
-        "The version is " + std::to_string(v) + ". Whereas the maximum version allowed is 2");
+    expectThrowsWith([v] { RawTriggerHeader header(v); },
+                     "The version is " + std::to_string(v) + ". Whereas the maximum version allowed is 2");
   }
   Words words = {0xAAAA0003, 0, 0, 0, 0, 0};
   expectThrowsWith([&words] { RawTriggerHeader view(words.data(), -1); },
@@ -207,8 +194,7 @@ TEST(TriggerHeader, UnknownVersionLearnsFromReadData) {
   RawTriggerHeader header(-1);
   EXPECT_EQ(recordWords(header), Words{0});
   const Words source = {0xAAAA0001, 0x00C80000, 5, 0, 6, 0, 0xFFFFFFFF};
-  EXPECT_EQ(header.readData(static_cast<const void*>(source.data())),
-            static_cast<const void*>(source.data() + 6));
+  EXPECT_EQ(header.readData(static_cast<const void*>(source.data())), static_cast<const void*>(source.data() + 6));
   EXPECT_EQ(header.getVersion(), 1u);
   EXPECT_TRUE(header.isInternalBuffer());
   EXPECT_EQ(recordWords(header), Words(source.begin(), source.begin() + 6));

@@ -48,13 +48,7 @@ TEST(TriggerMask, FieldTableCutsValuesToTheirBits) {
        {0x3F000000, 0, 0, 0},
        0},
       {"modifier 64 stores 0", &M::setTrigMod, &M::getTrigMod, 64, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
-      {"modifier 63 in bits 24-29",
-       &M::setTrigMod,
-       &M::getTrigMod,
-       63,
-       {0, 0, 0, 0},
-       {0x3F000000, 0, 0, 0},
-       63},
+      {"modifier 63 in bits 24-29", &M::setTrigMod, &M::getTrigMod, 63, {0, 0, 0, 0}, {0x3F000000, 0, 0, 0}, 63},
       {"Monte-Carlo flag is bit 31",
        &M::setMonteCarloFlag,
        &M::getMonteCarloFlag,
@@ -69,13 +63,7 @@ TEST(TriggerMask, FieldTableCutsValuesToTheirBits) {
        {0, 0, 0, 0},
        {0, 0xDEADBEEF, 0, 0},
        0xDEADBEEF},
-      {"third mask word",
-       &M::setTrigMask_High2,
-       &M::getTrigMask_High2,
-       7,
-       {0, 0, 0, 0},
-       {0, 0, 7, 0},
-       7},
+      {"third mask word", &M::setTrigMask_High2, &M::getTrigMask_High2, 7, {0, 0, 0, 0}, {0, 0, 7, 0}, 7},
       {"prescale cut to 16 bits beside the version",
        &M::setPrescale,
        &M::getPrescale,
@@ -117,11 +105,7 @@ TEST(TriggerMask, SetAndGetTriggerNumbers) {
       {"100 is modifier 1 and bit 12", fresh, {100}, {0x01001000, 0, 0, 0}, 24},
       {"176 is modifier 2 and bit 0", fresh, {176}, {0x02000001, 0, 0, 0}, 0},
       {"5632 is modifier 64, stored as 0", fresh, {5632}, {0x00000001, 0, 0, 0}, 0},
-      {"22527 is modifier 255, stored as 63, and bit 87",
-       fresh,
-       {22527},
-       {0x3F000000, 0, 0x80000000, 0},
-       64 * 87},
+      {"22527 is modifier 255, stored as 63, and bit 87", fresh, {22527}, {0x3F000000, 0, 0x80000000, 0}, 64 * 87},
       {"3 then 30 leave both bits", fresh, {3, 30}, {0x00000008, 0x00000040, 0, 0}, 3},
       {"one mask word is written whole", fresh, {1, 2}, {0x00000004, 0, 0, 0}, 2},
   };
@@ -140,16 +124,14 @@ TEST(TriggerMask, TooHighANumberThrowsAfterWritingTheModifier) {
   // 22968 / 88 = 261, modifier 5; 22968 - 440 = 22528 is still above 88.
   const std::string text = exceptionText([&mask] { mask.setTriggerMask(22968); });
   EXPECT_NE(text.find("The mask is too high"), std::string::npos) << text;
-  EXPECT_NE(text.find("bool rawrecords::version0::RawTriggerMask::setTriggerMask(uint32_t)"),
-            std::string::npos)
+  EXPECT_NE(text.find("bool rawrecords::version0::RawTriggerMask::setTriggerMask(uint32_t)"), std::string::npos)
       << text;
   EXPECT_EQ(recordWords(mask), (Words{0x05000000, 0, 0, 0}));
   expectThrowsWith([&mask] { mask.setTriggerMask(22528); }, "The mask is too high");
 }
 
 TEST(TriggerMask, VersionAboveZeroIsRefused) {
-  expectThrowsWith([] { RawTriggerMask mask(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawTriggerMask mask(1); }, "The version is 1. Whereas the maximum version allowed is 0");
   Words words = {0, 0, 0, 0x00010000};
   EXPECT_EQ(RawTriggerMask::figureOutTheVersionStatic(words.data()), 1);
   expectThrowsWith([&words] { RawTriggerMask view(words.data(), -1); },
@@ -176,7 +158,6 @@ TEST(TriggerMask, PrintLayout) {
   mask.setPrescale(3);
   mask.print(text);
   EXPECT_NE(text.find("Monte Carlo:\t\tFalse\n"), std::string::npos);
-  EXPECT_NE(text.find("Trigger Modification:\t0x01\nTrigger Types low:\t0x00001000\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("Trigger Modification:\t0x01\nTrigger Types low:\t0x00001000\n"), std::string::npos);
   EXPECT_NE(text.find("Trigger Type:\t\t24\nTrigger prescale:\t3\n"), std::string::npos);
 }

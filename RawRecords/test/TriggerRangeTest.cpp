@@ -39,8 +39,7 @@ TEST(TriggerRange, LengthIsCutTo28BitsBesideTheVersion) {
 }
 
 TEST(TriggerRange, VersionAboveZeroIsRefused) {
-  expectThrowsWith([] { RawTriggerRange range(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawTriggerRange range(1); }, "The version is 1. Whereas the maximum version allowed is 0");
   uint32_t word = 0x30000005;
   EXPECT_EQ(RawTriggerRange::figureOutTheVersionStatic(&word), 3);
   expectThrowsWith([&word] { RawTriggerRange view(&word, -1); },

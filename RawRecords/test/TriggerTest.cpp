@@ -27,9 +27,8 @@ Words triggerWords(uint32_t word0) {
 
 // The addresses the five views use, in layout order.
 std::vector<const void*> viewAddresses(const RawTrigger& t) {
-  return {t.getTriggerHeader()->getBuffer(), t.getTriggerTime()->getBuffer(),
-          t.getTriggerTimingMarker()->getBuffer(), t.getTriggerRange()->getBuffer(),
-          t.getTriggerMask()->getBuffer()};
+  return {t.getTriggerHeader()->getBuffer(), t.getTriggerTime()->getBuffer(), t.getTriggerTimingMarker()->getBuffer(),
+          t.getTriggerRange()->getBuffer(), t.getTriggerMask()->getBuffer()};
 }
 
 std::vector<const void*> expectedAddresses(const void* start) {
@@ -62,9 +61,8 @@ TEST(Trigger, FreshTriggersOfEveryVersion) {
 TEST(Trigger, VersionsOutsideZeroToTwoAreRefused) {
   for (version_t v : {3, -2}) {
     SCOPED_TRACE(v);
-    expectThrowsWith(
-        [v] { RawTrigger trigger(v); },
-        "The version is " + std::to_string(v) + ". Whereas the maximum version allowed is 2");
+    expectThrowsWith([v] { RawTrigger trigger(v); },
+                     "The version is " + std::to_string(v) + ". Whereas the maximum version allowed is 2");
   }
   Words words = triggerWords(0xAAAA0003);
   expectThrowsWith([&words] { RawTrigger view(words.data(), -1); },
@@ -115,8 +113,7 @@ TEST(Trigger, UnknownVersionHasNoViewsUntilItLearns) {
   RawTrigger copy(trigger);  // holds a one-word buffer with no room reserved
   const Words source = triggerWords(0xAAAA0002);
   for (RawTrigger* t : {&trigger, &copy}) {
-    EXPECT_EQ(t->readData(static_cast<const void*>(source.data())),
-              static_cast<const void*>(source.data() + 20));
+    EXPECT_EQ(t->readData(static_cast<const void*>(source.data())), static_cast<const void*>(source.data() + 20));
     EXPECT_EQ(t->getTriggerHeader()->getVersion(), 2u);
     EXPECT_TRUE(t->isInternalBuffer());
     EXPECT_EQ(recordWords(*t), source);
@@ -234,15 +231,14 @@ TEST(Trigger, PrintFramesTheFiveSubRecordPrints) {
   std::string text;
   trigger.print(text);
   std::string parts;
-  for (const RawDAQData* sub : std::vector<const RawDAQData*>{
-           trigger.getTriggerHeader(), trigger.getTriggerTime(), trigger.getTriggerTimingMarker(),
-           trigger.getTriggerRange(), trigger.getTriggerMask()}) {
+  for (const RawDAQData* sub : std::vector<const RawDAQData*>{trigger.getTriggerHeader(), trigger.getTriggerTime(),
+                                                              trigger.getTriggerTimingMarker(),
+                                                              trigger.getTriggerRange(), trigger.getTriggerMask()}) {
     std::string one;
     sub->print(one);
     parts += one;
   }
-  EXPECT_EQ(text, "---RawTrigger version 0... Size=20\n" + parts +
-                      "---END OF RawTrigger version 0... Size=20\n");
+  EXPECT_EQ(text, "---RawTrigger version 0... Size=20\n" + parts + "---END OF RawTrigger version 0... Size=20\n");
 }
 
 // ---- reading from a descriptor ---------------------------------------------

@@ -141,8 +141,7 @@ TEST(TriggerTime, TimevalPairs) {
 }
 
 TEST(TriggerTime, VersionAboveZeroIsRefused) {
-  expectThrowsWith([] { RawTriggerTime time(1); },
-                   "The version is 1. Whereas the maximum version allowed is 0");
+  expectThrowsWith([] { RawTriggerTime time(1); }, "The version is 1. Whereas the maximum version allowed is 0");
   Words words = {0, 0x01000000, 0, 0, 0};
   expectThrowsWith([&words] { RawTriggerTime view(words.data(), -1); },
                    "The version is 1. Whereas the maximum version allowed is 0");

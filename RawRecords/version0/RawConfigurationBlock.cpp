@@ -16,8 +16,7 @@ typedef ::rawrecords::RawConfigurationSystemID SystemID;
 }  // namespace
 
 RawConfigurationBlock::RawConfigurationBlock(version_t version)
-    : RawDAQData(version, true,
-                 slot_cast<RawDAQData>(&RawConfigurationBlock::sizeofdataStandard)),
+    : RawDAQData(version, true, slot_cast<RawDAQData>(&RawConfigurationBlock::sizeofdataStandard)),
       _floatingSystemIDNumber(-1),
       _version_ConfigurationSystemID(rawrawrecord::RAWRECORD_UNKNOWN_VERSION),
       _version_ConfigurationTail(rawrawrecord::RAWRECORD_UNKNOWN_VERSION) {}
@@ -82,9 +81,8 @@ bool RawConfigurationBlock::setBufferSourceStandard(const void* pointer) {
   std::ptrdiff_t offset = -1;
   // A record without words (the copy of another record) has no position to keep.
   if (followsOwnBuffer && _Buffer != nullptr && _floatingSystemIDNumber >= 0 && _floatingSystemID)
-    offset = static_cast<std::ptrdiff_t>(
-                 reinterpret_cast<std::uintptr_t>(_floatingSystemID->getBuffer()) -
-                 reinterpret_cast<std::uintptr_t>(_Buffer)) /
+    offset = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(_floatingSystemID->getBuffer()) -
+                                         reinterpret_cast<std::uintptr_t>(_Buffer)) /
              static_cast<std::ptrdiff_t>(sizeof(uint32_t));
   RawDAQData::setBufferSource(pointer);
   _shouldBufferBeInternal = isInternalBuffer();
@@ -208,8 +206,7 @@ bool RawConfigurationBlock::canStand(uint64_t at, uint32_t index, uint64_t end) 
 
 bool RawConfigurationBlock::setFloatingSystemID(uint32_t isysid) const {
   if (!_header) return false;
-  if (_floatingSystemIDNumber >= 0 && static_cast<uint32_t>(_floatingSystemIDNumber) == isysid)
-    return true;
+  if (_floatingSystemIDNumber >= 0 && static_cast<uint32_t>(_floatingSystemIDNumber) == isysid) return true;
   const uint64_t end = wordsInBlock();
   uint64_t at;
   uint32_t number;
@@ -235,8 +232,7 @@ bool RawConfigurationBlock::setFloatingSystemID(uint32_t isysid) const {
   return true;
 }
 
-SystemID* RawConfigurationBlock::getSystemIDConstWithInput(
-    uint32_t isystem) const {
+SystemID* RawConfigurationBlock::getSystemIDConstWithInput(uint32_t isystem) const {
   setFloatingSystemID(isystem);
   return floatingSystemID();
 }

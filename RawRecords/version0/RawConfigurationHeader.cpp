@@ -10,8 +10,7 @@ namespace markers = ::rawrecords::rawconfhdr;
 
 RawConfigurationHeader::RawConfigurationHeader(version_t version) : RawDAQData(version) {}
 
-RawConfigurationHeader::RawConfigurationHeader(const RawConfigurationHeader& other)
-    : RawDAQData(other) {}
+RawConfigurationHeader::RawConfigurationHeader(const RawConfigurationHeader& other) : RawDAQData(other) {}
 
 RawConfigurationHeader::~RawConfigurationHeader() {}
 
@@ -52,8 +51,7 @@ void RawConfigurationHeader::printStandard(std::ostream& out) const {
       {" SystemNumber=%u", &RawConfigurationHeader::getSystemNumber},
       {" SystemVersionIDX=%u", &RawConfigurationHeader::getSystemVersionIDX},
   };
-  out << boost::format("\n---RawConfigurationHeader%ssize = %u words\n") %
-             std::string(45, '-') % sizeofdata();
+  out << boost::format("\n---RawConfigurationHeader%ssize = %u words\n") % std::string(45, '-') % sizeofdata();
   for (const Item& item : kItems) out << boost::format(item.format) % (this->*item.get)();
 }
 

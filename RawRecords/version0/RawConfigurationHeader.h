@@ -70,8 +70,8 @@ class RawConfigurationHeader : public RawDAQData {
  public:
   ~RawConfigurationHeader();
 
-#define RAWRECORDS_CONFHEADER_ACCESSORS(F)                                     \
-  uint32_t get##F() const { return get(rawconfhdr::FIELD_##F); }              \
+#define RAWRECORDS_CONFHEADER_ACCESSORS(F)                       \
+  uint32_t get##F() const { return get(rawconfhdr::FIELD_##F); } \
   bool set##F(uint32_t value) { return set(rawconfhdr::FIELD_##F, value); }
   RAWRECORDS_CONFHEADER_ACCESSORS(MarkerHi1)
   RAWRECORDS_CONFHEADER_ACCESSORS(MarkerHi2)

@@ -8,11 +8,9 @@ namespace version0 {
 using namespace rawconfname;
 
 RawConfigurationName::RawConfigurationName(version_t version)
-    : RawDAQData(version, true,
-                 slot_cast<RawDAQData>(&RawConfigurationName::sizeofdataStandard)) {}
+    : RawDAQData(version, true, slot_cast<RawDAQData>(&RawConfigurationName::sizeofdataStandard)) {}
 
-RawConfigurationName::RawConfigurationName(const RawConfigurationName& other)
-    : RawDAQData(other) {}
+RawConfigurationName::RawConfigurationName(const RawConfigurationName& other) : RawDAQData(other) {}
 
 RawConfigurationName::~RawConfigurationName() {}
 
@@ -34,27 +32,17 @@ uint32_t RawConfigurationName::getChar1(uint32_t k) const { return get(charField
 uint32_t RawConfigurationName::getChar2(uint32_t k) const { return get(charField(FIELD_Char2, k)); }
 uint32_t RawConfigurationName::getChar3(uint32_t k) const { return get(charField(FIELD_Char3, k)); }
 uint32_t RawConfigurationName::getChar4(uint32_t k) const { return get(charField(FIELD_Char4, k)); }
-bool RawConfigurationName::setChar1(uint32_t letter, uint32_t k) {
-  return set(charField(FIELD_Char1, k), letter);
-}
-bool RawConfigurationName::setChar2(uint32_t letter, uint32_t k) {
-  return set(charField(FIELD_Char2, k), letter);
-}
-bool RawConfigurationName::setChar3(uint32_t letter, uint32_t k) {
-  return set(charField(FIELD_Char3, k), letter);
-}
-bool RawConfigurationName::setChar4(uint32_t letter, uint32_t k) {
-  return set(charField(FIELD_Char4, k), letter);
-}
+bool RawConfigurationName::setChar1(uint32_t letter, uint32_t k) { return set(charField(FIELD_Char1, k), letter); }
+bool RawConfigurationName::setChar2(uint32_t letter, uint32_t k) { return set(charField(FIELD_Char2, k), letter); }
+bool RawConfigurationName::setChar3(uint32_t letter, uint32_t k) { return set(charField(FIELD_Char3, k), letter); }
+bool RawConfigurationName::setChar4(uint32_t letter, uint32_t k) { return set(charField(FIELD_Char4, k), letter); }
 
 void RawConfigurationName::init() {
   setVersion(static_cast<uint32_t>(_version));
   setSize(HEADER_SIZE);
 }
 
-uint32_t RawConfigurationName::sizeofdataStandard() const {
-  return _Buffer ? getField(FIELD_Size) : PREDEFINED_SIZE;
-}
+uint32_t RawConfigurationName::sizeofdataStandard() const { return _Buffer ? getField(FIELD_Size) : PREDEFINED_SIZE; }
 
 bool RawConfigurationName::setBufferSourceStandard(const void* pointer) {
   RawDAQData::setBufferSource(pointer);
@@ -110,8 +98,7 @@ void* RawConfigurationName::readDataStandard(const void* buffer) {
 }
 
 void RawConfigurationName::printStandard(std::ostream& out) const {
-  out << boost::format("\n---RawConfigurationName%ssize=%u\n") % std::string(52, '-') %
-             sizeofdata();
+  out << boost::format("\n---RawConfigurationName%ssize=%u\n") % std::string(52, '-') % sizeofdata();
   printBuffer(out, true, true, false, false, false, "\n", 1);
   std::string name;
   getName(name);

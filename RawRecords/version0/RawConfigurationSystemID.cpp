@@ -8,15 +8,13 @@ namespace version0 {
 using namespace rawconfsysid;
 
 RawConfigurationSystemID::RawConfigurationSystemID(version_t version)
-    : RawDAQData(version, true,
-                 slot_cast<RawDAQData>(&RawConfigurationSystemID::sizeofdataStandard)),
+    : RawDAQData(version, true, slot_cast<RawDAQData>(&RawConfigurationSystemID::sizeofdataStandard)),
       _configurationName_version(rawrawrecord::RAWRECORD_UNKNOWN_VERSION) {}
 
 RawConfigurationSystemID::RawConfigurationSystemID(const RawConfigurationSystemID& other)
     : RawDAQData(other), _configurationName_version(other._configurationName_version) {}
 
-RawConfigurationSystemID& RawConfigurationSystemID::operator=(
-    const RawConfigurationSystemID& other) {
+RawConfigurationSystemID& RawConfigurationSystemID::operator=(const RawConfigurationSystemID& other) {
   copyBaseMembers(other);
   _configurationName_version = other._configurationName_version;
   _versionName.reset();
@@ -26,14 +24,12 @@ RawConfigurationSystemID& RawConfigurationSystemID::operator=(
 RawConfigurationSystemID::~RawConfigurationSystemID() {}
 
 uint32_t RawConfigurationSystemID::get(const RawField& field) const {
-  if (isVersionUnknown())
-    functionIsNotAllowed("", "The system record has not learnt its version yet.");
+  if (isVersionUnknown()) functionIsNotAllowed("", "The system record has not learnt its version yet.");
   return getField(field);
 }
 
 bool RawConfigurationSystemID::set(const RawField& field, uint32_t value) {
-  if (isVersionUnknown())
-    functionIsNotAllowed("", "The system record has not learnt its version yet.");
+  if (isVersionUnknown()) functionIsNotAllowed("", "The system record has not learnt its version yet.");
   return setField(field, value);
 }
 
@@ -69,9 +65,7 @@ bool RawConfigurationSystemID::setBufferSourceStandard(const void* pointer) {
   return true;
 }
 
-uint32_t RawConfigurationSystemID::getVersionName(std::string& str) const {
-  return versionName().getName(str);
-}
+uint32_t RawConfigurationSystemID::getVersionName(std::string& str) const { return versionName().getName(str); }
 
 uint32_t RawConfigurationSystemID::setVersionName(const std::string& str) {
   versionName();
@@ -95,8 +89,8 @@ void* RawConfigurationSystemID::readDataStandard(const void* buffer) {
 }
 
 void RawConfigurationSystemID::printStandard(std::ostream& out) const {
-  out << boost::format("\n---RawConfigurationSystemID%sVersion =%u, Size is %u words\n") %
-             std::string(45, '-') % getVersion() % sizeofdata();
+  out << boost::format("\n---RawConfigurationSystemID%sVersion =%u, Size is %u words\n") % std::string(45, '-') %
+             getVersion() % sizeofdata();
   printBuffer(out, true, true, false, false, false, "\n", 4);
   out << boost::format("DAQSystemID=%u ") % getDAQSystemID();
   out << boost::format("DAQSubSystemID=%u ") % getDAQSubSystemID();

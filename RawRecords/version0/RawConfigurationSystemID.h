@@ -25,11 +25,7 @@ enum SysIDMASKS : uint32_t {
   MASK_DAQSystemID = 0x000FFF00,
   MASK_DAQSubSystemID = 0xFFF00000
 };
-enum SysIDWORDS : uint32_t {
-  WORD_Version = 0,
-  WORD_DAQSystemID = 0,
-  WORD_DAQSubSystemID = 0
-};
+enum SysIDWORDS : uint32_t { WORD_Version = 0, WORD_DAQSystemID = 0, WORD_DAQSubSystemID = 0 };
 RAWRECORDS_FIELD(Version)
 RAWRECORDS_FIELD(DAQSystemID)
 RAWRECORDS_FIELD(DAQSubSystemID)
@@ -46,9 +42,7 @@ class RawConfigurationSystemID : public RawDAQData {
   uint32_t getDAQSystemID() const { return get(rawconfsysid::FIELD_DAQSystemID); }
   bool setDAQSystemID(uint32_t value) { return set(rawconfsysid::FIELD_DAQSystemID, value); }
   uint32_t getDAQSubSystemID() const { return get(rawconfsysid::FIELD_DAQSubSystemID); }
-  bool setDAQSubSystemID(uint32_t value) {
-    return set(rawconfsysid::FIELD_DAQSubSystemID, value);
-  }
+  bool setDAQSubSystemID(uint32_t value) { return set(rawconfsysid::FIELD_DAQSubSystemID, value); }
 
   uint32_t getVersionName(std::string& str) const;
   /// Grows an own buffer to hold the name, then writes it through the name view.

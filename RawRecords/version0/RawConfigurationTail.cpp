@@ -10,8 +10,7 @@ namespace markers = ::rawrecords::rawconftail;
 
 RawConfigurationTail::RawConfigurationTail(version_t version) : RawDAQData(version) {}
 
-RawConfigurationTail::RawConfigurationTail(const RawConfigurationTail& other)
-    : RawDAQData(other) {}
+RawConfigurationTail::RawConfigurationTail(const RawConfigurationTail& other) : RawDAQData(other) {}
 
 RawConfigurationTail::~RawConfigurationTail() {}
 

@@ -48,8 +48,8 @@ class RawConfigurationTail : public RawDAQData {
  public:
   ~RawConfigurationTail();
 
-#define RAWRECORDS_CONFTAIL_ACCESSORS(F)                                       \
-  uint32_t get##F() const { return get(rawconftail::FIELD_##F); }             \
+#define RAWRECORDS_CONFTAIL_ACCESSORS(F)                          \
+  uint32_t get##F() const { return get(rawconftail::FIELD_##F); } \
   bool set##F(uint32_t value) { return set(rawconftail::FIELD_##F, value); }
   RAWRECORDS_CONFTAIL_ACCESSORS(Version)
   RAWRECORDS_CONFTAIL_ACCESSORS(Reserved1)

@@ -51,8 +51,7 @@ RawDataBlock::RawDataBlock(version_t version, uint32_t tlvl)
       _function_addMicroBlock1(&B::refused<bool, const void*, bool>),
       _function_addMicroBlock2(&B::refused<bool, const void*, uint32_t, bool>),
       _function_addMicroBlock3(&B::refused<bool, const void*, const void*, version_t, bool>),
-      _function_addMicroBlock4(
-          &B::refused<bool, const void*, const void*, uint32_t, version_t, bool>),
+      _function_addMicroBlock4(&B::refused<bool, const void*, const void*, uint32_t, version_t, bool>),
       _FloatingMicroBlockNumber(-1),
       _microBlockVersion(rawrawrecord::RAWRECORD_UNKNOWN_VERSION),
       _tlvl(tlvl),
@@ -81,8 +80,7 @@ RawDataBlock& RawDataBlock::operator=(const RawDataBlock& other) {
 void RawDataBlock::copySlots(const RawDataBlock& other) {
   _function_readDataFromFileDescriptor = other._function_readDataFromFileDescriptor;
   _function_close = other._function_close;
-  _function_setFloatingMicroBlockToBufferSource =
-      other._function_setFloatingMicroBlockToBufferSource;
+  _function_setFloatingMicroBlockToBufferSource = other._function_setFloatingMicroBlockToBufferSource;
   _function_getVersion = other._function_getVersion;
   _function_getMarker = other._function_getMarker;
   _function_getTrigNumLo = other._function_getTrigNumLo;
@@ -120,12 +118,8 @@ bool RawDataBlock::setMarkerNotAllowed(uint32_t) { return functionIsNotAllowed("
 bool RawDataBlock::addDroppedMicroblockNotAllowed(const void*) {
   return functionIsNotAllowed("addDroppedMicroblock", "");
 }
-bool RawDataBlock::addDCMData1NotAllowed(const void*) {
-  return functionIsNotAllowed("addDCMData1", "");
-}
-bool RawDataBlock::addDCMData2NotAllowed(const void*, uint32_t) {
-  return functionIsNotAllowed("addDCMData2", "");
-}
+bool RawDataBlock::addDCMData1NotAllowed(const void*) { return functionIsNotAllowed("addDCMData1", ""); }
+bool RawDataBlock::addDCMData2NotAllowed(const void*, uint32_t) { return functionIsNotAllowed("addDCMData2", ""); }
 
 void RawDataBlock::tprintf(unsigned int lvl, const char* fmt, ...) const {
   va_list args;
@@ -136,9 +130,7 @@ void RawDataBlock::tprintf(unsigned int lvl, const char* fmt, ...) const {
 
 // ---- buffers ---------------------------------------------------------------
 
-uint32_t RawDataBlock::sizeofdataStandard() const {
-  return _Header ? _Header->getDataSize() : getPredeterminedSize();
-}
+uint32_t RawDataBlock::sizeofdataStandard() const { return _Header ? _Header->getDataSize() : getPredeterminedSize(); }
 
 void RawDataBlock::growOwnBuffer(uint64_t size) {
   resizeInternalBuffer(static_cast<uint32_t>(size));
@@ -154,8 +146,7 @@ bool RawDataBlock::setBufferSource(const void* pointer) {
   const uint32_t* own = _InternalBuffer.empty() ? nullptr : _InternalBuffer.data();
   // Only the own buffer followed after it moved keeps the floating position:
   // other memory, or the own buffer after a view, holds other contents.
-  const bool followsOwnBuffer =
-      pointer != _Buffer && _Buffer != nullptr && _shouldBufferBeInternal && pointer == own;
+  const bool followsOwnBuffer = pointer != _Buffer && _Buffer != nullptr && _shouldBufferBeInternal && pointer == own;
   const int number = _FloatingMicroBlockNumber;
   uint64_t offset = 0;
   if (followsOwnBuffer && number >= 0 && _FloatingMicroBlock)
@@ -224,23 +215,20 @@ bool RawDataBlock::canGrowTo(uint32_t old_size, uint64_t new_size) const {
 bool RawDataBlock::addMicroBlock1(const void* microblock_buffer, bool check_mc_flag) {
   // The block learns the microblock version from its first microblock.
   if (_microBlockVersion < 0)
-    _microBlockVersion = ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(
-        microblock_buffer);
+    _microBlockVersion = ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(microblock_buffer);
   const uint32_t* words = static_cast<const uint32_t*>(microblock_buffer);
   const uint32_t h = _microBlockVersion == 0 ? 1 : 2;
   const uint32_t size = h + 1 + readField(words + h, rawmuhdr::FIELD_ByteCount) / 4;
   return (this->*_function_addMicroBlock2)(microblock_buffer, size, check_mc_flag);
 }
 
-bool RawDataBlock::addMicroBlock2(const void* microblock_buffer, uint32_t microblock_size,
-                                  bool check_mc_flag) {
+bool RawDataBlock::addMicroBlock2(const void* microblock_buffer, uint32_t microblock_size, bool check_mc_flag) {
   bool simulated = false;
   if (check_mc_flag) {
     // Read before the append: the words may lie behind the block's end.
     const version_t v = _microBlockVersion >= 0
                             ? _microBlockVersion
-                            : ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(
-                                  microblock_buffer);
+                            : ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(microblock_buffer);
     const uint32_t* words = static_cast<const uint32_t*>(microblock_buffer);
     simulated = readField(words + (v == 0 ? 1 : 2), rawmuhdr::FIELD_MonteCarloFlag) != 0;
   }
@@ -252,20 +240,17 @@ bool RawDataBlock::addMicroBlock2(const void* microblock_buffer, uint32_t microb
 bool RawDataBlock::addMicroBlock3(const void* millislice_buffer, const void* microslice_buffer,
                                   version_t microblock_version, bool check_mc_flag) {
   const uint32_t size = 1 + readField(microslice_buffer, rawmuhdr::FIELD_ByteCount) / 4;
-  (this->*_function_addMicroBlock4)(millislice_buffer, microslice_buffer, size,
-                                    microblock_version, check_mc_flag);
+  (this->*_function_addMicroBlock4)(millislice_buffer, microslice_buffer, size, microblock_version, check_mc_flag);
   return true;
 }
 
 bool RawDataBlock::addMicroBlock4(const void* millislice_buffer, const void* microslice_buffer,
-                                  uint32_t microslice_size, version_t microblock_version,
-                                  bool check_mc_flag) {
+                                  uint32_t microslice_size, version_t microblock_version, bool check_mc_flag) {
   // The room must be what the microslice's own header copies in.
-  if (microslice_size != 1 + readField(microslice_buffer, rawmuhdr::FIELD_ByteCount) / 4)
-    return false;
+  if (microslice_size != 1 + readField(microslice_buffer, rawmuhdr::FIELD_ByteCount) / 4) return false;
   const uint32_t old_size = getDataSize();
-  const uint32_t h = _FloatingMicroBlock ? _FloatingMicroBlock->getHeader()->sizeofdata()
-                                         : (microblock_version == 0 ? 1 : 2);
+  const uint32_t h =
+      _FloatingMicroBlock ? _FloatingMicroBlock->getHeader()->sizeofdata() : (microblock_version == 0 ? 1 : 2);
   const uint64_t new_size = uint64_t{old_size} + h + microslice_size;
   if (!canGrowTo(old_size, new_size)) return false;
   _microBlockVersion = microblock_version;
@@ -281,8 +266,7 @@ bool RawDataBlock::addMicroBlock4(const void* millislice_buffer, const void* mic
   _FloatingMicroBlock->init();
   _FloatingMicroBlock->setMicroBlockHeader(millislice_buffer);
   _FloatingMicroBlock->setMicroSlice(microslice_buffer);
-  if (check_mc_flag)
-    _Header->setMonteCarloFlag(readField(microslice_buffer, rawmuhdr::FIELD_MonteCarloFlag) != 0);
+  if (check_mc_flag) _Header->setMonteCarloFlag(readField(microslice_buffer, rawmuhdr::FIELD_MonteCarloFlag) != 0);
   return true;
 }
 
@@ -309,10 +293,9 @@ uint64_t RawDataBlock::walkLimit() const {
 
 uint32_t RawDataBlock::microBlockHeaderWordsAt(uint64_t at) const {
   if (_FloatingMicroBlock) return _FloatingMicroBlock->getHeader()->sizeofdata();
-  const version_t v =
-      _microBlockVersion >= 0
-          ? _microBlockVersion
-          : ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(_Buffer + at);
+  const version_t v = _microBlockVersion >= 0
+                          ? _microBlockVersion
+                          : ::rawrecords::RawMicroBlockHeader::figureOutTheVersionStatic(_Buffer + at);
   return v == 0 ? 1 : 2;
 }
 
@@ -324,8 +307,7 @@ uint64_t RawDataBlock::microBlockSizeAt(uint64_t at, uint32_t h, uint64_t limit)
 
 bool RawDataBlock::setFloatingMicroBlockToBufferSource(const void* pointer) const {
   if (!_FloatingMicroBlock)
-    _FloatingMicroBlock.reset(
-        new ::rawrecords::RawMicroBlock(pointer, _microBlockVersion, DEFAULT_MICROBLOCK_SIZE));
+    _FloatingMicroBlock.reset(new ::rawrecords::RawMicroBlock(pointer, _microBlockVersion, DEFAULT_MICROBLOCK_SIZE));
   else
     _FloatingMicroBlock->setBufferSource(pointer);
   placeSubView(*_FloatingMicroBlock);
@@ -335,8 +317,7 @@ bool RawDataBlock::setFloatingMicroBlockToBufferSource(const void* pointer) cons
 bool RawDataBlock::setFloatingMicroBlock(uint32_t imicro) const {
   // The header's fields read directly: a walk step is on every reader's path.
   if (imicro >= readField(_Buffer, datablockheader::FIELD_NumMicroBlocks)) return false;
-  if (_FloatingMicroBlockNumber >= 0 && static_cast<uint32_t>(_FloatingMicroBlockNumber) == imicro)
-    return true;
+  if (_FloatingMicroBlockNumber >= 0 && static_cast<uint32_t>(_FloatingMicroBlockNumber) == imicro) return true;
   const uint64_t limit = walkLimit();
   uint64_t at;
   uint32_t number;
@@ -386,9 +367,7 @@ bool RawDataBlock::isSizeAccepted(uint32_t size) const {
   return size >= kHeaderWords && size <= datablock::MAXIMUM_DATABLOCK_SIZE;
 }
 
-bool RawDataBlock::isHeaderAccepted() const {
-  return _Header->checkMarker() && isSizeAccepted(getDataSize());
-}
+bool RawDataBlock::isHeaderAccepted() const { return _Header->checkMarker() && isSizeAccepted(getDataSize()); }
 
 readDataStatus RawDataBlock::failedRead(const PiecewiseRead::Piece& piece) const {
   if (piece.result == 0)
@@ -475,11 +454,10 @@ void RawDataBlock::printStandard(std::ostream& out) const {
   walker._microBlockVersion = _microBlockVersion;
   for (uint32_t i = 0; i < count; ++i) {
     if (!walker.setFloatingMicroBlock(i)) {
-      const std::string text =
-          (boost::format("Some failure during setFloatingMicroBlock number %u. Total number of "
-                         "microblocks = %u\n") %
-           i % count)
-              .str();
+      const std::string text = (boost::format("Some failure during setFloatingMicroBlock number %u. Total number of "
+                                              "microblocks = %u\n") %
+                                i % count)
+                                   .str();
       out << text;
       throw DataFormatException(kPrintFunction, __FILE__, __LINE__, text, "", "");
     }

@@ -54,8 +54,7 @@ class RawDataBlock : public RawDAQData {
   typedef bool (RawDataBlock::*AddMicroBlock1Slot)(const void*, bool);
   typedef bool (RawDataBlock::*AddMicroBlock2Slot)(const void*, uint32_t, bool);
   typedef bool (RawDataBlock::*AddMicroBlock3Slot)(const void*, const void*, version_t, bool);
-  typedef bool (RawDataBlock::*AddMicroBlock4Slot)(const void*, const void*, uint32_t, version_t,
-                                                   bool);
+  typedef bool (RawDataBlock::*AddMicroBlock4Slot)(const void*, const void*, uint32_t, version_t, bool);
   typedef bool (RawDataBlock::*AddEntrySlot)(const void*);
   typedef bool (RawDataBlock::*AddSizedEntrySlot)(const void*, uint32_t);
 
@@ -152,10 +151,10 @@ class RawDataBlock : public RawDAQData {
   bool setFloatingMicroBlockToBufferSource(const void* pointer) const;
   bool addMicroBlock1(const void* microblock_buffer, bool check_mc_flag);
   bool addMicroBlock2(const void* microblock_buffer, uint32_t microblock_size, bool check_mc_flag);
-  bool addMicroBlock3(const void* millislice_buffer, const void* microslice_buffer,
+  bool addMicroBlock3(const void* millislice_buffer, const void* microslice_buffer, version_t microblock_version,
+                      bool check_mc_flag);
+  bool addMicroBlock4(const void* millislice_buffer, const void* microslice_buffer, uint32_t microslice_size,
                       version_t microblock_version, bool check_mc_flag);
-  bool addMicroBlock4(const void* millislice_buffer, const void* microslice_buffer,
-                      uint32_t microslice_size, version_t microblock_version, bool check_mc_flag);
 
   /// Appends `size` words as one entry: its first word replaces the checksum
   /// word; DataSize and NumMicroBlocks grow. False, nothing changed, when
@@ -214,12 +213,12 @@ class RawDataBlock : public RawDAQData {
   AddMicroBlock3Slot _function_addMicroBlock3;
   AddMicroBlock4Slot _function_addMicroBlock4;
 
-  std::unique_ptr<::rawrecords::RawDataBlockHeader> _Header;              ///< words 0-4, owned
+  std::unique_ptr<::rawrecords::RawDataBlockHeader> _Header;                 ///< words 0-4, owned
   mutable std::unique_ptr<::rawrecords::RawMicroBlock> _FloatingMicroBlock;  ///< owned
-  mutable int _FloatingMicroBlockNumber;  ///< -1: the floating view stands nowhere
-  version_t _microBlockVersion;           ///< -1 until learnt or given
-  uint32_t _tlvl;                         ///< trace level
-  std::size_t _fd_read_bytes;             ///< bytes of the current block read from a descriptor
+  mutable int _FloatingMicroBlockNumber;                                     ///< -1: the floating view stands nowhere
+  version_t _microBlockVersion;                                              ///< -1 until learnt or given
+  uint32_t _tlvl;                                                            ///< trace level
+  std::size_t _fd_read_bytes;  ///< bytes of the current block read from a descriptor
 
  private:
   void copySlots(const RawDataBlock& other);

@@ -45,24 +45,12 @@ RawDataBlockHeader::RawDataBlockHeader(version_t version)
 
 RawDataBlockHeader::~RawDataBlockHeader() {}
 
-uint32_t RawDataBlockHeader::getBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawDataBlockHeader::setBeforeVersionKnown(uint32_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawDataBlockHeader::getFlagBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawDataBlockHeader::setFlagBeforeVersionKnown(bool) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-uint64_t RawDataBlockHeader::get64BeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawDataBlockHeader::set64BeforeVersionKnown(uint64_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawDataBlockHeader::getBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawDataBlockHeader::setBeforeVersionKnown(uint32_t) { return functionIsNotAllowed("", kNotLearnt); }
+bool RawDataBlockHeader::getFlagBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawDataBlockHeader::setFlagBeforeVersionKnown(bool) { return functionIsNotAllowed("", kNotLearnt); }
+uint64_t RawDataBlockHeader::get64BeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawDataBlockHeader::set64BeforeVersionKnown(uint64_t) { return functionIsNotAllowed("", kNotLearnt); }
 bool RawDataBlockHeader::actionBeforeVersionKnown() { return functionIsNotAllowed("", kNotLearnt); }
 
 void RawDataBlockHeader::init() {
@@ -82,65 +70,42 @@ bool RawDataBlockHeader::setTrigNumLo(uint32_t value) { return setField(FIELD_Tr
 uint32_t RawDataBlockHeader::getTrigNumHi() const { return getField(FIELD_TrigNumHi); }
 bool RawDataBlockHeader::setTrigNumHi(uint32_t value) { return setField(FIELD_TrigNumHi, value); }
 uint32_t RawDataBlockHeader::getNumMicroBlocks() const { return getField(FIELD_NumMicroBlocks); }
-bool RawDataBlockHeader::setNumMicroBlocks(uint32_t value) {
-  return setField(FIELD_NumMicroBlocks, value);
-}
+bool RawDataBlockHeader::setNumMicroBlocks(uint32_t value) { return setField(FIELD_NumMicroBlocks, value); }
 uint32_t RawDataBlockHeader::getBuffId() const { return getField(FIELD_BuffId); }
 bool RawDataBlockHeader::setBuffId(uint32_t value) { return setField(FIELD_BuffId, value); }
 uint32_t RawDataBlockHeader::getDataSize() const { return getField(FIELD_DataSize); }
 bool RawDataBlockHeader::setDataSize(uint32_t value) { return setField(FIELD_DataSize, value); }
 bool RawDataBlockHeader::getMonteCarloFlag() const { return getFlag(FIELD_MonteCarloFlag); }
-bool RawDataBlockHeader::setMonteCarloFlag(bool value) {
-  return setFlag(FIELD_MonteCarloFlag, value);
-}
-bool RawDataBlockHeader::isCRCCalculationUsed() const {
-  return getFlag(FIELD_CRCCalculationUsed);
-}
-bool RawDataBlockHeader::setCRCCalculationUsed(bool value) {
-  return setFlag(FIELD_CRCCalculationUsed, value);
-}
-bool RawDataBlockHeader::isConnectionInitialization() const {
-  return getFlag(FIELD_ConnectionInitialization);
-}
+bool RawDataBlockHeader::setMonteCarloFlag(bool value) { return setFlag(FIELD_MonteCarloFlag, value); }
+bool RawDataBlockHeader::isCRCCalculationUsed() const { return getFlag(FIELD_CRCCalculationUsed); }
+bool RawDataBlockHeader::setCRCCalculationUsed(bool value) { return setFlag(FIELD_CRCCalculationUsed, value); }
+bool RawDataBlockHeader::isConnectionInitialization() const { return getFlag(FIELD_ConnectionInitialization); }
 bool RawDataBlockHeader::setConnectionInitialization(bool value) {
   return setFlag(FIELD_ConnectionInitialization, value);
 }
 bool RawDataBlockHeader::isCloseConnection() const { return getFlag(FIELD_CloseConnection); }
-bool RawDataBlockHeader::setCloseConnection(bool value) {
-  return setFlag(FIELD_CloseConnection, value);
-}
+bool RawDataBlockHeader::setCloseConnection(bool value) { return setFlag(FIELD_CloseConnection, value); }
 bool RawDataBlockHeader::isMissingData() const { return getFlag(FIELD_MissingData); }
 bool RawDataBlockHeader::setMissingData(bool value) { return setFlag(FIELD_MissingData, value); }
 
-uint64_t RawDataBlockHeader::getTrigNum() const {
-  return getUint64_t(getTrigNumLo(), getTrigNumHi());
-}
+uint64_t RawDataBlockHeader::getTrigNum() const { return getUint64_t(getTrigNumLo(), getTrigNumHi()); }
 bool RawDataBlockHeader::setTrigNum(uint64_t value) {
   return setUint64_t(value, slot_cast<RawDAQData>(&RawDataBlockHeader::setTrigNumLo),
                      slot_cast<RawDAQData>(&RawDataBlockHeader::setTrigNumHi));
 }
 
 bool RawDataBlockHeader::addDataSize(uint32_t size) { return setDataSize(getDataSize() + size); }
-bool RawDataBlockHeader::advanceNumMicroBlocks() {
-  return setNumMicroBlocks((getNumMicroBlocks() + 1) & 0xFFFF);
-}
+bool RawDataBlockHeader::advanceNumMicroBlocks() { return setNumMicroBlocks((getNumMicroBlocks() + 1) & 0xFFFF); }
 
-bool RawDataBlockHeader::checkMarker() const {
-  return getMarker() == ::rawrecords::datablockheader::DataBlock_Marker;
-}
+bool RawDataBlockHeader::checkMarker() const { return getMarker() == ::rawrecords::datablockheader::DataBlock_Marker; }
 
 void RawDataBlockHeader::printStandard(std::ostream& out) const {
-  out << boost::format("\nRawDataBlockHeader Header (size=%u, version=%u):  ") % sizeofdata() %
-             _version
-      << "\n";
+  out << boost::format("\nRawDataBlockHeader Header (size=%u, version=%u):  ") % sizeofdata() % _version << "\n";
   printBuffer(out, true, true, false, false, false, "\n", 4);
   out << boost::format("Version=%u") % getVersion() << boost::format(" Marker=%u") % getMarker()
-      << boost::format(" TriggerNumberLo=%u") % getTrigNumLo()
-      << boost::format(" TriggerNumberHi=%u") % getTrigNumHi()
-      << boost::format(" NumMicroBlocks=%u") % getNumMicroBlocks()
-      << boost::format(" BuffId=%u") % getBuffId()
-      << boost::format(" DataSize=%u") % getDataSize()
-      << boost::format(" MonteCarloFlag=%u") % getMonteCarloFlag()
+      << boost::format(" TriggerNumberLo=%u") % getTrigNumLo() << boost::format(" TriggerNumberHi=%u") % getTrigNumHi()
+      << boost::format(" NumMicroBlocks=%u") % getNumMicroBlocks() << boost::format(" BuffId=%u") % getBuffId()
+      << boost::format(" DataSize=%u") % getDataSize() << boost::format(" MonteCarloFlag=%u") % getMonteCarloFlag()
       << boost::format(" isCRCCalculationUsed=%u") % isCRCCalculationUsed()
       << boost::format(" isConnectionInitialization=%u") % isConnectionInitialization()
       << boost::format(" isCloseConnection=%u") % isCloseConnection()

@@ -145,11 +145,10 @@ bool RawEvent::setBufferSource(const void* words) {
 bool RawEvent::tryToSetTrigger() {
   using ::rawrecords::rawtriggerheader::TRIGGER_DELIMITER;
   const uint32_t size = heldSize();
-  const bool found =
-      readField(_Buffer, kHeaderMarkerLeft) == ::rawrecords::raweventhdr::Marker_value[0] &&
-      readField(_Buffer, kHeaderMarkerRight) == ::rawrecords::raweventhdr::Marker_value[1] &&
-      !isVersionUnknown() && kHeaderWords + kTriggerHeaderWords <= size &&
-      readField(_Buffer + kHeaderWords, triggerheader::FIELD_Delimiter) == TRIGGER_DELIMITER;
+  const bool found = readField(_Buffer, kHeaderMarkerLeft) == ::rawrecords::raweventhdr::Marker_value[0] &&
+                     readField(_Buffer, kHeaderMarkerRight) == ::rawrecords::raweventhdr::Marker_value[1] &&
+                     !isVersionUnknown() && kHeaderWords + kTriggerHeaderWords <= size &&
+                     readField(_Buffer + kHeaderWords, triggerheader::FIELD_Delimiter) == TRIGGER_DELIMITER;
   if (!found) return placeTrigger(false);
   try {
     return placeTrigger(true);
@@ -274,16 +273,14 @@ bool RawEvent::setFloatingDataBlockToBufferSource(const void* words) const {
   if (_FloatingDataBlock)
     _FloatingDataBlock->setBufferSource(words);
   else
-    _FloatingDataBlock.reset(
-        new ::rawrecords::RawDataBlock(words, _datablockVersion, DEFAULT_DATABLOCK_SIZE));
+    _FloatingDataBlock.reset(new ::rawrecords::RawDataBlock(words, _datablockVersion, DEFAULT_DATABLOCK_SIZE));
   placeSubView(*_FloatingDataBlock);
   return true;
 }
 
 bool RawEvent::setFloatingDataBlock(uint32_t n) const {
   if (n >= header().getDataBlockNumber()) return false;
-  if (_FloatingDataBlockNumber >= 0 && static_cast<uint32_t>(_FloatingDataBlockNumber) == n)
-    return true;
+  if (_FloatingDataBlockNumber >= 0 && static_cast<uint32_t>(_FloatingDataBlockNumber) == n) return true;
   uint64_t at;
   if (_FloatingDataBlockNumber >= 0 && static_cast<uint32_t>(_FloatingDataBlockNumber) < n) {
     at = static_cast<const uint32_t*>(_FloatingDataBlock->getBuffer()) - _Buffer;
@@ -322,8 +319,7 @@ void* RawEvent::readDataFromBuffer(const void* source) {
 }
 
 void RawEvent::printStandard(std::ostream& out) const {
-  out << boost::format("---RawEvent---------------------------------------------size = %u\n") %
-             sizeofdata();
+  out << boost::format("---RawEvent---------------------------------------------size = %u\n") % sizeofdata();
   printBuffer(out, true, true, false, false, false, "\n", 4);
   if (heldSize() < sizeofdata()) {
     // The size claims more than the event holds: no view walks past its words.

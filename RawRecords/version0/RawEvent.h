@@ -121,7 +121,7 @@ class RawEvent : public RawDAQData {
 
   static const uint32_t kHeaderWords = 8;
   static const uint32_t kBuilderWords = kHeaderWords + 1;  ///< header and reserved word
-  static const uint32_t kTriggerWords = 20;  ///< a trigger record in every version
+  static const uint32_t kTriggerWords = 20;                ///< a trigger record in every version
   static const uint32_t kTriggerHeaderWords = 6;
   static const uint32_t kDataBlockHeaderWords = 5;
 
@@ -130,16 +130,16 @@ class RawEvent : public RawDAQData {
   StepSlot _function_nextEvent;
   TriggerSlot _function_setTrigger2;
 
-  std::unique_ptr<::rawrecords::RawEventHeader> _Header;  ///< words 0-7, owned
-  std::unique_ptr<::rawrecords::RawEventTail> _Tail;      ///< owned; placed by close and getTail
-  std::unique_ptr<::rawrecords::RawTrigger> _Trigger;     ///< word 8 (or a trigger being copied in)
+  std::unique_ptr<::rawrecords::RawEventHeader> _Header;                   ///< words 0-7, owned
+  std::unique_ptr<::rawrecords::RawEventTail> _Tail;                       ///< owned; placed by close and getTail
+  std::unique_ptr<::rawrecords::RawTrigger> _Trigger;                      ///< word 8 (or a trigger being copied in)
   mutable std::unique_ptr<::rawrecords::RawDataBlock> _FloatingDataBlock;  ///< owned
-  mutable int32_t _FloatingDataBlockNumber;  ///< block the floating view shows; -1 none
-  version_t _triggerVersion;                 ///< of the trigger view; -1 before the first
-  version_t _datablockVersion;               ///< given to data-block views; -1 learns
-  int32_t _mcFlag;                           ///< MC_FLAG_UNKNOWN until a block was added
-  bool _mcFlagBool;                          ///< the Monte-Carlo flag of that first block
-  uint32_t _tailSize;                        ///< getTailSize(version)
+  mutable int32_t _FloatingDataBlockNumber;                                ///< block the floating view shows; -1 none
+  version_t _triggerVersion;                                               ///< of the trigger view; -1 before the first
+  version_t _datablockVersion;                                             ///< given to data-block views; -1 learns
+  int32_t _mcFlag;                                                         ///< MC_FLAG_UNKNOWN until a block was added
+  bool _mcFlagBool;                                                        ///< the Monte-Carlo flag of that first block
+  uint32_t _tailSize;                                                      ///< getTailSize(version)
 };
 
 }  // namespace version0

@@ -55,24 +55,12 @@ RawEventHeader::RawEventHeader(const RawEventHeader& other) = default;
 RawEventHeader& RawEventHeader::operator=(const RawEventHeader& other) = default;
 RawEventHeader::~RawEventHeader() {}
 
-uint32_t RawEventHeader::getBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawEventHeader::setBeforeVersionKnown(uint32_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawEventHeader::flagBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawEventHeader::setFlagBeforeVersionKnown(bool) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-uint64_t RawEventHeader::get64BeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawEventHeader::set64BeforeVersionKnown(uint64_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawEventHeader::getBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawEventHeader::setBeforeVersionKnown(uint32_t) { return functionIsNotAllowed("", kNotLearnt); }
+bool RawEventHeader::flagBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawEventHeader::setFlagBeforeVersionKnown(bool) { return functionIsNotAllowed("", kNotLearnt); }
+uint64_t RawEventHeader::get64BeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawEventHeader::set64BeforeVersionKnown(uint64_t) { return functionIsNotAllowed("", kNotLearnt); }
 bool RawEventHeader::stepBeforeVersionKnown() { return functionIsNotAllowed("", kNotLearnt); }
 
 void RawEventHeader::init() {
@@ -82,9 +70,7 @@ void RawEventHeader::init() {
   setEventSize(RawDAQData::sizeofdata());
 }
 
-uint64_t RawEventHeader::getEventNumber() const {
-  return getUint64_t(getEventNumberLo(), getEventNumberHi());
-}
+uint64_t RawEventHeader::getEventNumber() const { return getUint64_t(getEventNumberLo(), getEventNumberHi()); }
 
 bool RawEventHeader::setEventNumber(uint64_t n) {
   // The high half first, as the field table lists them; it keeps 8 bits.

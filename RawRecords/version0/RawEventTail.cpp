@@ -30,9 +30,7 @@ RawEventTail::RawEventTail(const RawEventTail& other) = default;
 RawEventTail& RawEventTail::operator=(const RawEventTail& other) = default;
 RawEventTail::~RawEventTail() {}
 
-uint32_t RawEventTail::getBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawEventTail::getBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
 bool RawEventTail::setBeforeVersionKnown(uint32_t) { return functionIsNotAllowed("", kNotLearnt); }
 
 void RawEventTail::init() {
@@ -43,13 +41,10 @@ void RawEventTail::init() {
 }
 
 void RawEventTail::printStandard(std::ostream& out) const {
-  out << boost::format("\nRawEvent Tail version %d :") % getVersion()
-      << boost::format(" Marker=%u") % getMarker()
+  out << boost::format("\nRawEvent Tail version %d :") % getVersion() << boost::format(" Marker=%u") % getMarker()
       << boost::format(" EventNumberLo=%u") % getEventNumberLo()
-      << boost::format(" EventNumberHi=%u") % getEventNumberHi()
-      << boost::format(" MarkerLeft=%u") % getMarkerLeft()
-      << boost::format(" MarkerRight=%u") % getMarkerRight()
-      << boost::format(" EventSize=%u") % getEventSize();
+      << boost::format(" EventNumberHi=%u") % getEventNumberHi() << boost::format(" MarkerLeft=%u") % getMarkerLeft()
+      << boost::format(" MarkerRight=%u") % getMarkerRight() << boost::format(" EventSize=%u") % getEventSize();
   const uint32_t n = RawDAQData::sizeofdata();
   out << "\nRAW:";
   for (uint32_t i = 0; i < n; ++i) {

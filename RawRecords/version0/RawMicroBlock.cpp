@@ -56,8 +56,8 @@ bool RawMicroBlock::pointTo(const void* pointer, uint32_t h) {
     RawDAQData::setBufferSource(_InternalBuffer.data());
   }
   _Header.reset(new ::rawrecords::RawMicroBlockHeader(_Buffer, _version));
-  _MicroSlice.reset(new RawMicroSlice(_Buffer + h, rawmicro::DEFAULT_MICROSLICE_SIZE,
-                                      rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
+  _MicroSlice.reset(
+      new RawMicroSlice(_Buffer + h, rawmicro::DEFAULT_MICROSLICE_SIZE, rawrawrecord::RAWRECORD_UNKNOWN_VERSION));
   placeSubView(*_MicroSlice);
   return true;
 }
@@ -93,9 +93,8 @@ bool RawMicroBlock::setMicroSlice(const void* microslice) {
 
 void RawMicroBlock::printStandard(std::ostream& out) const {
   const uint32_t size = sizeofdata();
-  out << boost::format(
-             "\n---MicroBlock---------------------------------------------(size=%u, version=%u)\n") %
-             size % _version;
+  out << boost::format("\n---MicroBlock---------------------------------------------(size=%u, version=%u)\n") % size %
+             _version;
   printBuffer(out, true, true, false, false, false, "\n", 4);
   const uint32_t held = wordsHeld(size);
   for (uint32_t i = 0; i < held; ++i) {

@@ -65,9 +65,7 @@ RawMicroBlockHeader& RawMicroBlockHeader::operator=(const RawMicroBlockHeader& o
 
 RawMicroBlockHeader::~RawMicroBlockHeader() {}
 
-void RawMicroBlockHeader::init() {
-  (this->*_function_setVersion)(static_cast<uint32_t>(_version));
-}
+void RawMicroBlockHeader::init() { (this->*_function_setVersion)(static_cast<uint32_t>(_version)); }
 
 bool RawMicroBlockHeader::setBufferSource(const void* pointer) {
   RawDAQData::setBufferSource(pointer);
@@ -86,9 +84,7 @@ void* RawMicroBlockHeader::readDataFromBuffer(const void* buffer) {
 }
 
 uint32_t RawMicroBlockHeader::getDestBuffID() const { return getField(FIELD_DestBuffID); }
-bool RawMicroBlockHeader::setDestBuffID(uint32_t value) {
-  return setField(FIELD_DestBuffID, value);
-}
+bool RawMicroBlockHeader::setDestBuffID(uint32_t value) { return setField(FIELD_DestBuffID, value); }
 uint32_t RawMicroBlockHeader::getPartition() const { return getField(FIELD_Partition); }
 bool RawMicroBlockHeader::setPartition(uint32_t value) { return setField(FIELD_Partition, value); }
 uint32_t RawMicroBlockHeader::getV0() const { return getField(FIELD_V0); }
@@ -106,16 +102,13 @@ bool RawMicroBlockHeader::setAllParameters(const void* millislice_buffer) {
 }
 
 void RawMicroBlockHeader::printStandard(std::ostream& out) const {
-  out << boost::format("\nMicroBlock Header(size=%u, version=%u):") % RawDAQData::sizeofdata() %
-             _version;
+  out << boost::format("\nMicroBlock Header(size=%u, version=%u):") % RawDAQData::sizeofdata() % _version;
   printLayout(out, nullptr);
 }
 
 void RawMicroBlockHeader::printLayout(std::ostream& out, const uint32_t* v1) const {
-  out << boost::format(" getDiblockId=%u") % getDiblockId()
-      << boost::format(" DCMId=%u") % getDCMId()
-      << boost::format(" DetId=%u") % getDetId()
-      << boost::format(" DestBuff=%u") % (this->*_function_getDestBuffID)()
+  out << boost::format(" getDiblockId=%u") % getDiblockId() << boost::format(" DCMId=%u") % getDCMId()
+      << boost::format(" DetId=%u") % getDetId() << boost::format(" DestBuff=%u") % (this->*_function_getDestBuffID)()
       << boost::format(" Partition=%u") % (this->*_function_getPartition)()
       << boost::format(" V0=%u") % (this->*_function_getV0)();
   if (v1 != nullptr) out << boost::format(" V1=%u") % *v1;

@@ -25,12 +25,7 @@ enum MicroBlockHeaderMASKS : uint32_t {
   MASK_DestBuffID = 0x01FF0000,
   MASK_DCMChan = 0x0000FFFF
 };
-enum MicroBlockHeaderWORDS : uint32_t {
-  WORD_Partition = 0,
-  WORD_V0 = 0,
-  WORD_DestBuffID = 0,
-  WORD_DCMChan = 0
-};
+enum MicroBlockHeaderWORDS : uint32_t { WORD_Partition = 0, WORD_V0 = 0, WORD_DestBuffID = 0, WORD_DCMChan = 0 };
 RAWRECORDS_FIELD(Partition)
 RAWRECORDS_FIELD(V0)
 RAWRECORDS_FIELD(DestBuffID)

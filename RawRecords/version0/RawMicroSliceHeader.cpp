@@ -36,7 +36,10 @@ RawMicroSliceHeader::Ops RawMicroSliceHeader::operations() {
   typedef RawMicroSliceHeader H;
   return {{slot_cast<RawDAQData>(&H::init), nullptr, slot_cast<RawDAQData>(&H::print),
            slot_cast<RawDAQData>(&H::readDataOneWord), &H::setBufferSource},
-          &H::getExtraField, &H::setExtraField, &H::getStatusNotAllowed, &H::setStatusNotAllowed};
+          &H::getExtraField,
+          &H::setExtraField,
+          &H::getStatusNotAllowed,
+          &H::setStatusNotAllowed};
 }
 
 void RawMicroSliceHeader::bindOps(const Ops& row) {
@@ -77,15 +80,11 @@ version_t RawMicroSliceHeader::figureOutTheVersionStatic(const void* buffer) {
   return static_cast<version_t>(readField(buffer, rawmuhdr::FIELD_Version));
 }
 
-void RawMicroSliceHeader::print(std::ostream& out) const {
-  printFields(out, "Extra", getExtra());
-}
+void RawMicroSliceHeader::print(std::ostream& out) const { printFields(out, "Extra", getExtra()); }
 
-void RawMicroSliceHeader::printFields(std::ostream& out, const char* fourth_label,
-                                      uint32_t fourth_value) const {
-  out << boost::format("MicroSlice Header: Version=%d DP=%d SIM=%d %s=%d Timeout=%d, LBC=%d\n") %
-             getVersion() % getDataPresent() % getMonteCarloFlag() % fourth_label % fourth_value %
-             getTimeout() % getByteCount();
+void RawMicroSliceHeader::printFields(std::ostream& out, const char* fourth_label, uint32_t fourth_value) const {
+  out << boost::format("MicroSlice Header: Version=%d DP=%d SIM=%d %s=%d Timeout=%d, LBC=%d\n") % getVersion() %
+             getDataPresent() % getMonteCarloFlag() % fourth_label % fourth_value % getTimeout() % getByteCount();
   printBuffer(out, true, true, false, false, false, "\n", 4);
 }
 

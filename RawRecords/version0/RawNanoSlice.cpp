@@ -48,13 +48,9 @@ RawNanoSlice::~RawNanoSlice() {}
 
 uint32_t RawNanoSlice::getNSamples() const { return versionConvention().getNSamples(_version); }
 
-uint32_t RawNanoSlice::getNPretriggeredSamples() const {
-  return versionConvention().getNPretriggeredSamples(_version);
-}
+uint32_t RawNanoSlice::getNPretriggeredSamples() const { return versionConvention().getNPretriggeredSamples(_version); }
 
-Encode_Type RawNanoSlice::getEncodeType() const {
-  return versionConvention().getEncodeType(_version);
-}
+Encode_Type RawNanoSlice::getEncodeType() const { return versionConvention().getEncodeType(_version); }
 
 void RawNanoSlice::init() {
   _Header->init();
@@ -78,18 +74,14 @@ bool RawNanoSlice::setPulseHeight(uint32_t value) { return setField(FIELD_PulseH
 uint32_t RawNanoSlice::getReserved() const { return getField(FIELD_Reserved); }
 bool RawNanoSlice::setReserved(uint32_t value) { return setField(FIELD_Reserved, value); }
 
-bool RawNanoSlice::checkReservedForCafe() const {
-  return (this->*_function_getReserved)() == cafe_word;
-}
+bool RawNanoSlice::checkReservedForCafe() const { return (this->*_function_getReserved)() == cafe_word; }
 
 uint32_t RawNanoSlice::getValue1() const { return (this->*_function_getPulseHeight)(); }
 bool RawNanoSlice::setValue1(uint32_t value) { return (this->*_function_setPulseHeight)(value); }
 
 // One pulse height per hit: the sample index does not matter.
 uint32_t RawNanoSlice::getValue(uint32_t) const { return (this->*_function_getPulseHeight)(); }
-bool RawNanoSlice::setValue(uint32_t, uint32_t value) {
-  return (this->*_function_setPulseHeight)(value);
-}
+bool RawNanoSlice::setValue(uint32_t, uint32_t value) { return (this->*_function_setPulseHeight)(value); }
 
 void RawNanoSlice::initWithData(const NanoSlice& nanoslice) {
   _Header->initWithData(nanoslice.Header);
@@ -108,8 +100,7 @@ bool RawNanoSlice::setParameters(const NanoSlice& nanoslice) {
 void RawNanoSlice::print(std::ostream& out) const {
   _Header->print(out);
   out << boost::format(" NanoSlice Body: TimeStamp=%u PulseHeight=%u Reserved=%u ") %
-             (this->*_function_getTimeStamp)() % (this->*_function_getPulseHeight)() %
-             (this->*_function_getReserved)();
+             (this->*_function_getTimeStamp)() % (this->*_function_getPulseHeight)() % (this->*_function_getReserved)();
   out << "Data size = " << RawDAQData::sizeofdata() << "\n";
   printHexWords(out);
   printBinaryWords(out);
@@ -136,33 +127,17 @@ void RawNanoSlice::printBinaryWords(std::ostream& out) const {
 
 void RawNanoSlice::initUnknownVersion() { functionIsNotAllowed("init", ""); }
 
-uint32_t RawNanoSlice::getTimeStampUnknownVersion() const {
-  return functionIsNotAllowed("getTimeStamp", "");
-}
-bool RawNanoSlice::setTimeStampUnknownVersion(uint32_t) {
-  return functionIsNotAllowed("setTimeStamp", "");
-}
-uint32_t RawNanoSlice::getPulseHeightUnknownVersion() const {
-  return functionIsNotAllowed("getPulseHeight", "");
-}
-bool RawNanoSlice::setPulseHeightUnknownVersion(uint32_t) {
-  return functionIsNotAllowed("setPulseHeight", "");
-}
-uint32_t RawNanoSlice::getReservedUnknownVersion() const {
-  return functionIsNotAllowed("getReserved", "");
-}
-bool RawNanoSlice::setReservedUnknownVersion(uint32_t) {
-  return functionIsNotAllowed("setReserved", "");
-}
+uint32_t RawNanoSlice::getTimeStampUnknownVersion() const { return functionIsNotAllowed("getTimeStamp", ""); }
+bool RawNanoSlice::setTimeStampUnknownVersion(uint32_t) { return functionIsNotAllowed("setTimeStamp", ""); }
+uint32_t RawNanoSlice::getPulseHeightUnknownVersion() const { return functionIsNotAllowed("getPulseHeight", ""); }
+bool RawNanoSlice::setPulseHeightUnknownVersion(uint32_t) { return functionIsNotAllowed("setPulseHeight", ""); }
+uint32_t RawNanoSlice::getReservedUnknownVersion() const { return functionIsNotAllowed("getReserved", ""); }
+bool RawNanoSlice::setReservedUnknownVersion(uint32_t) { return functionIsNotAllowed("setReserved", ""); }
 bool RawNanoSlice::checkReservedForCafeUnknownVersion() const {
   return functionIsNotAllowed("checkReservedForCafe", "");
 }
-void RawNanoSlice::initWithDataUnknownVersion(const NanoSlice&) {
-  functionIsNotAllowed("initWithData", "");
-}
-bool RawNanoSlice::setParametersUnknownVersion(const NanoSlice&) {
-  return functionIsNotAllowed("setParameters", "");
-}
+void RawNanoSlice::initWithDataUnknownVersion(const NanoSlice&) { functionIsNotAllowed("initWithData", ""); }
+bool RawNanoSlice::setParametersUnknownVersion(const NanoSlice&) { return functionIsNotAllowed("setParameters", ""); }
 
 }  // namespace version0
 }  // namespace rawrecords

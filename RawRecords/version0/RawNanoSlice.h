@@ -25,11 +25,7 @@ enum NanoSliceMASKS : uint32_t {
   MASK_Reserved = 0x0000FFFF
 };
 
-enum NanoSliceWORDS : uint32_t {
-  WORD_TimeStamp = 1,
-  WORD_PulseHeight = 2,
-  WORD_Reserved = 2
-};
+enum NanoSliceWORDS : uint32_t { WORD_TimeStamp = 1, WORD_PulseHeight = 2, WORD_Reserved = 2 };
 
 RAWRECORDS_FIELD(TimeStamp)
 RAWRECORDS_FIELD(PulseHeight)

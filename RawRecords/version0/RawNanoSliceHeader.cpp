@@ -85,9 +85,8 @@ void RawNanoSliceHeader::print(std::ostream& out) const {
   out << boost::format(
              "NanoSlice Header: LS=%d DP=%d DM=%d FEBID=%u FEBSTAT=%u PIXEL=%u VERSION=%u "
              "SEQ=%u\n") %
-             boolToUint32_t(getLinkStatus()) % boolToUint32_t(getDataPresent()) %
-             boolToUint32_t(getDebugMode()) % getFEBId() % getFEBStatus() % getPixelAddr() %
-             getVersion() % getSequence();
+             boolToUint32_t(getLinkStatus()) % boolToUint32_t(getDataPresent()) % boolToUint32_t(getDebugMode()) %
+             getFEBId() % getFEBStatus() % getPixelAddr() % getVersion() % getSequence();
   printBuffer(out, true, true, false, false, false, "\n", 4);
   out << "RAW(binary):";
   printWord(0, true, out);

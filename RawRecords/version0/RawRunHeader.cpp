@@ -15,14 +15,12 @@ RawRunHeader::RawRunHeader(const RawRunHeader& other) : RawDAQData(other) {}
 RawRunHeader::~RawRunHeader() {}
 
 uint32_t RawRunHeader::get(const RawField& field) const {
-  if (isVersionUnknown())
-    functionIsNotAllowed("", "The run header has not learnt its version yet.");
+  if (isVersionUnknown()) functionIsNotAllowed("", "The run header has not learnt its version yet.");
   return getField(field);
 }
 
 bool RawRunHeader::set(const RawField& field, uint32_t value) {
-  if (isVersionUnknown())
-    functionIsNotAllowed("", "The run header has not learnt its version yet.");
+  if (isVersionUnknown()) functionIsNotAllowed("", "The run header has not learnt its version yet.");
   return setField(field, value);
 }
 
@@ -113,8 +111,7 @@ void RawRunHeader::printStandard(std::ostream& out) const {
       {" TriggerListIDX=%u", &RawRunHeader::getTriggerListIDX},
       {" TriggerPrescaleListIDX=%u", &RawRunHeader::getTriggerPrescaleListIDX},
   };
-  out << boost::format("RawRun Header%s version %d\n") % std::string(38, '-') %
-             static_cast<int>(getVersion());
+  out << boost::format("RawRun Header%s version %d\n") % std::string(38, '-') % static_cast<int>(getVersion());
   for (const Item& item : kItems) out << boost::format(item.format) % (this->*item.get)();
   const uint32_t n = sizeofdata();
   out << "\nRAW:";

@@ -138,8 +138,8 @@ class RawRunHeader : public RawDAQData {
  public:
   ~RawRunHeader();
 
-#define RAWRECORDS_RUNHEADER_ACCESSORS(F)                                     \
-  uint32_t get##F() const { return get(rawrunhdr::FIELD_##F); }              \
+#define RAWRECORDS_RUNHEADER_ACCESSORS(F)                       \
+  uint32_t get##F() const { return get(rawrunhdr::FIELD_##F); } \
   bool set##F(uint32_t value) { return set(rawrunhdr::FIELD_##F, value); }
   RAWRECORDS_RUNHEADER_ACCESSORS(MarkerHi)
   RAWRECORDS_RUNHEADER_ACCESSORS(MarkerLo)

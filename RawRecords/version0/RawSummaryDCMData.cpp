@@ -29,9 +29,7 @@ RawSummaryDCMData& RawSummaryDCMData::operator=(const RawSummaryDCMData& other) 
 
 RawSummaryDCMData::~RawSummaryDCMData() {}
 
-uint32_t RawSummaryDCMData::getVersionBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawSummaryDCMData::getVersionBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
 
 bool RawSummaryDCMData::addDataPointsBeforeVersionKnown(const DCMDataPointList&, uint8_t) {
   return functionIsNotAllowed("", kNotLearnt);

@@ -21,15 +21,9 @@ RawSummaryDCMDataHeader::RawSummaryDCMDataHeader(version_t version)
 
 RawSummaryDCMDataHeader::~RawSummaryDCMDataHeader() {}
 
-uint32_t RawSummaryDCMDataHeader::getBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawSummaryDCMDataHeader::setBeforeVersionKnown(uint32_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawSummaryDCMDataHeader::actionBeforeVersionKnown() {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawSummaryDCMDataHeader::getBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawSummaryDCMDataHeader::setBeforeVersionKnown(uint32_t) { return functionIsNotAllowed("", kNotLearnt); }
+bool RawSummaryDCMDataHeader::actionBeforeVersionKnown() { return functionIsNotAllowed("", kNotLearnt); }
 
 void RawSummaryDCMDataHeader::init() {
   setVersion(static_cast<uint32_t>(_version));
@@ -45,8 +39,7 @@ bool RawSummaryDCMDataHeader::advanceNumEntries() { return setNumEntries(getNumE
 void RawSummaryDCMDataHeader::printStandard(std::ostream& out) const {
   const uint32_t n = sizeofdata();
   out << boost::format("\nSummaryDCMData Header(size=%u, version=%u):") % n % _version
-      << boost::format(" getNumEntries=%u") % getNumEntries()
-      << boost::format(" Version=%u") % getVersion() << "\n";
+      << boost::format(" getNumEntries=%u") % getNumEntries() << boost::format(" Version=%u") % getVersion() << "\n";
   printBuffer(out, true, true, false, false, false, "\n", 4);
   out << "\nSummaryDCMDataHeader RAW 32bit words (converted, if required, to native endian "
          "format):";

@@ -18,14 +18,8 @@ namespace version0 {
 
 namespace summarydcmdatahdr {
 const uint32_t SUMMARYDCMDATAHEADER_SIZE = 2;
-enum SummaryDCMDataHeaderMASKS : uint32_t {
-  MASK_Version = 0xFF000000,
-  MASK_NumEntries = 0xFFFFFFFF
-};
-enum SummaryDCMDataHeaderWORDS : uint32_t {
-  WORD_Version = 0,
-  WORD_NumEntries = 1
-};
+enum SummaryDCMDataHeaderMASKS : uint32_t { MASK_Version = 0xFF000000, MASK_NumEntries = 0xFFFFFFFF };
+enum SummaryDCMDataHeaderWORDS : uint32_t { WORD_Version = 0, WORD_NumEntries = 1 };
 RAWRECORDS_FIELD(Version)
 RAWRECORDS_FIELD(NumEntries)
 }  // namespace summarydcmdatahdr

@@ -28,18 +28,10 @@ RawSummaryDCMDataPoint::RawSummaryDCMDataPoint(version_t version)
 
 RawSummaryDCMDataPoint::~RawSummaryDCMDataPoint() {}
 
-uint32_t RawSummaryDCMDataPoint::getBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawSummaryDCMDataPoint::setBeforeVersionKnown(uint32_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-uint64_t RawSummaryDCMDataPoint::get64BeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
-bool RawSummaryDCMDataPoint::set64BeforeVersionKnown(uint64_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint32_t RawSummaryDCMDataPoint::getBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawSummaryDCMDataPoint::setBeforeVersionKnown(uint32_t) { return functionIsNotAllowed("", kNotLearnt); }
+uint64_t RawSummaryDCMDataPoint::get64BeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
+bool RawSummaryDCMDataPoint::set64BeforeVersionKnown(uint64_t) { return functionIsNotAllowed("", kNotLearnt); }
 
 void RawSummaryDCMDataPoint::init() { setVersion(static_cast<uint32_t>(_version)); }
 
@@ -50,19 +42,11 @@ bool RawSummaryDCMDataPoint::setDataType(uint32_t v) { return setField(FIELD_Dat
 uint32_t RawSummaryDCMDataPoint::getDCMID() const { return getField(FIELD_DCMID); }
 bool RawSummaryDCMDataPoint::setDCMID(uint32_t v) { return setField(FIELD_DCMID, v); }
 uint32_t RawSummaryDCMDataPoint::getTimeStampLow() const { return getField(FIELD_TimeStampLow); }
-bool RawSummaryDCMDataPoint::setTimeStampLow(uint32_t v) {
-  return setField(FIELD_TimeStampLow, v);
-}
-uint32_t RawSummaryDCMDataPoint::getTimeStampHigh() const {
-  return getField(FIELD_TimeStampHigh);
-}
-bool RawSummaryDCMDataPoint::setTimeStampHigh(uint32_t v) {
-  return setField(FIELD_TimeStampHigh, v);
-}
+bool RawSummaryDCMDataPoint::setTimeStampLow(uint32_t v) { return setField(FIELD_TimeStampLow, v); }
+uint32_t RawSummaryDCMDataPoint::getTimeStampHigh() const { return getField(FIELD_TimeStampHigh); }
+bool RawSummaryDCMDataPoint::setTimeStampHigh(uint32_t v) { return setField(FIELD_TimeStampHigh, v); }
 
-uint64_t RawSummaryDCMDataPoint::getTimeStamp() const {
-  return getUint64_t(getTimeStampLow(), getTimeStampHigh());
-}
+uint64_t RawSummaryDCMDataPoint::getTimeStamp() const { return getUint64_t(getTimeStampLow(), getTimeStampHigh()); }
 
 bool RawSummaryDCMDataPoint::setTimeStamp(uint64_t value) {
   uint32_t low = 0, high = 0;
@@ -73,8 +57,7 @@ bool RawSummaryDCMDataPoint::setTimeStamp(uint64_t value) {
 
 void RawSummaryDCMDataPoint::printStandard(std::ostream& out) const {
   const uint32_t n = sizeofdata();
-  out << boost::format(
-             "SummaryDCMDataPoint: Verion=%u Type=%u DCMID=%u TimeStampLow=%u TimeStampHigh=%u ") %
+  out << boost::format("SummaryDCMDataPoint: Verion=%u Type=%u DCMID=%u TimeStampLow=%u TimeStampHigh=%u ") %
              getVersion() % getDataType() % getDCMID() % getTimeStampLow() % getTimeStampHigh()
       << "Data size = " << n << "\n";
   out << "\nRAW(hex):";

@@ -37,33 +37,15 @@ void RawSummaryDroppedMicroblock::init() { setVersion(static_cast<uint32_t>(_ver
 
 uint32_t RawSummaryDroppedMicroblock::getVersion() const { return getField(FIELD_Version); }
 bool RawSummaryDroppedMicroblock::setVersion(uint32_t v) { return setField(FIELD_Version, v); }
-uint32_t RawSummaryDroppedMicroblock::getTimeStampLow() const {
-  return getField(FIELD_TimeStampLow);
-}
-bool RawSummaryDroppedMicroblock::setTimeStampLow(uint32_t v) {
-  return setField(FIELD_TimeStampLow, v);
-}
-uint32_t RawSummaryDroppedMicroblock::getTimeStampHigh() const {
-  return getField(FIELD_TimeStampHigh);
-}
-bool RawSummaryDroppedMicroblock::setTimeStampHigh(uint32_t v) {
-  return setField(FIELD_TimeStampHigh, v);
-}
-uint32_t RawSummaryDroppedMicroblock::getTimeWindow_sec() const {
-  return getField(FIELD_TimeWindow_sec);
-}
-bool RawSummaryDroppedMicroblock::setTimeWindow_sec(uint32_t v) {
-  return setField(FIELD_TimeWindow_sec, v);
-}
-uint32_t RawSummaryDroppedMicroblock::getTimeWindow_usec() const {
-  return getField(FIELD_TimeWindow_usec);
-}
-bool RawSummaryDroppedMicroblock::setTimeWindow_usec(uint32_t v) {
-  return setField(FIELD_TimeWindow_usec, v);
-}
-uint32_t RawSummaryDroppedMicroblock::getNumDroppedMicroblocks() const {
-  return getField(FIELD_NumDroppedMicroblocks);
-}
+uint32_t RawSummaryDroppedMicroblock::getTimeStampLow() const { return getField(FIELD_TimeStampLow); }
+bool RawSummaryDroppedMicroblock::setTimeStampLow(uint32_t v) { return setField(FIELD_TimeStampLow, v); }
+uint32_t RawSummaryDroppedMicroblock::getTimeStampHigh() const { return getField(FIELD_TimeStampHigh); }
+bool RawSummaryDroppedMicroblock::setTimeStampHigh(uint32_t v) { return setField(FIELD_TimeStampHigh, v); }
+uint32_t RawSummaryDroppedMicroblock::getTimeWindow_sec() const { return getField(FIELD_TimeWindow_sec); }
+bool RawSummaryDroppedMicroblock::setTimeWindow_sec(uint32_t v) { return setField(FIELD_TimeWindow_sec, v); }
+uint32_t RawSummaryDroppedMicroblock::getTimeWindow_usec() const { return getField(FIELD_TimeWindow_usec); }
+bool RawSummaryDroppedMicroblock::setTimeWindow_usec(uint32_t v) { return setField(FIELD_TimeWindow_usec, v); }
+uint32_t RawSummaryDroppedMicroblock::getNumDroppedMicroblocks() const { return getField(FIELD_NumDroppedMicroblocks); }
 bool RawSummaryDroppedMicroblock::setNumDroppedMicroblocks(uint32_t v) {
   return setField(FIELD_NumDroppedMicroblocks, v);
 }
@@ -79,9 +61,7 @@ bool RawSummaryDroppedMicroblock::setTimeStamp(uint64_t value) {
   return setTimeStampLow(low);
 }
 
-time_t RawSummaryDroppedMicroblock::getTimeWindowTvSec() const {
-  return static_cast<time_t>(getTimeWindow_sec());
-}
+time_t RawSummaryDroppedMicroblock::getTimeWindowTvSec() const { return static_cast<time_t>(getTimeWindow_sec()); }
 bool RawSummaryDroppedMicroblock::setTimeWindowTvSec(time_t value) {
   return setTimeWindow_sec(static_cast<uint32_t>(value));
 }
@@ -113,8 +93,7 @@ void RawSummaryDroppedMicroblock::printStandard(std::ostream& out) const {
       << boost::format("Dropped Microblock Version:\t%u\n") % getVersion()
       << boost::format("Gen Timestamp Low:\t%u\n") % getTimeStampLow()
       << boost::format("Gen Timestamp High:\t%u\n") % getTimeStampHigh()
-      << boost::format("Gen Timestamp:\t\t%u\n") % getTimeStamp()
-      << boost::format("TimeWindow:\t\t%s") % calendar
+      << boost::format("Gen Timestamp:\t\t%u\n") % getTimeStamp() << boost::format("TimeWindow:\t\t%s") % calendar
       << boost::format("TimeWindow usec:\t\t%d\n") % getTimeWindowTvUsec()
       << boost::format("Num Dropped Microblocks:\t\t0x%02x\n") % getNumDroppedMicroblocks();
 }

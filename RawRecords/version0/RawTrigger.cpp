@@ -15,12 +15,9 @@ const char kNotLearnt[] = "The trigger has not learnt its version yet.";
 
 RawTrigger::RawTrigger(version_t version)
     : RawDAQData(version, true),
-      _function_setTriggerHeader(
-          &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerHeader>),
-      _function_setTriggerTimingMarker(
-          &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerTimingMarker>),
-      _function_setTriggerRange(
-          &RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerRange>),
+      _function_setTriggerHeader(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerHeader>),
+      _function_setTriggerTimingMarker(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerTimingMarker>),
+      _function_setTriggerRange(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerRange>),
       _function_setTriggerTime(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerTime>),
       _function_setTriggerMask(&RawTrigger::copyInBeforeVersionKnown<::rawrecords::RawTriggerMask>),
       _function_getTriggerStart(&RawTrigger::getStartBeforeVersionKnown),
@@ -78,13 +75,9 @@ bool RawTrigger::copyInBeforeVersionKnown(const Sub&) {
   return functionIsNotAllowed("", kNotLearnt);
 }
 
-uint64_t RawTrigger::getStartBeforeVersionKnown() const {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+uint64_t RawTrigger::getStartBeforeVersionKnown() const { return functionIsNotAllowed("", kNotLearnt); }
 
-bool RawTrigger::setStartBeforeVersionKnown(uint64_t) {
-  return functionIsNotAllowed("", kNotLearnt);
-}
+bool RawTrigger::setStartBeforeVersionKnown(uint64_t) { return functionIsNotAllowed("", kNotLearnt); }
 
 // ---- layout ----------------------------------------------------------------
 
@@ -117,8 +110,7 @@ bool RawTrigger::layViews() {
   _Time.reset(new ::rawrecords::RawTriggerTime(_Buffer + _size, _version_TriggerTime));
   _size += _Time->sizeofdata();
   growOwnBuffer(_size + 1);
-  _Marker.reset(
-      new ::rawrecords::RawTriggerTimingMarker(_Buffer + _size, _version_TriggerTimingMarker));
+  _Marker.reset(new ::rawrecords::RawTriggerTimingMarker(_Buffer + _size, _version_TriggerTimingMarker));
   _size += _Marker->sizeofdata();
   growOwnBuffer(_size + 1);
   _Range.reset(new ::rawrecords::RawTriggerRange(_Buffer + _size, _version_TriggerRange));
@@ -184,15 +176,12 @@ bool RawTrigger::setTriggerMask(const ::rawrecords::RawTriggerMask& mask) {
 
 uint64_t RawTrigger::getTriggerStart() const { return _Marker->getTriggerStart_baseClock(); }
 
-bool RawTrigger::setTriggerStart(uint64_t value) {
-  return _Marker->setTriggerStart_baseClock(value);
-}
+bool RawTrigger::setTriggerStart(uint64_t value) { return _Marker->setTriggerStart_baseClock(value); }
 
 // ---- reading from a descriptor ---------------------------------------------
 
 readDataStatus RawTrigger::judgeRead(const Scratch& scratch, std::size_t bytes) {
-  if (readField(scratch.data(), triggerheader::FIELD_Delimiter) !=
-      rawtriggerheader::TRIGGER_DELIMITER)
+  if (readField(scratch.data(), triggerheader::FIELD_Delimiter) != rawtriggerheader::TRIGGER_DELIMITER)
     return rds_error;
   return bytes == kWords * 4 ? rds_complete : rds_error;
 }
@@ -206,8 +195,7 @@ readDataStatus RawTrigger::readDataFromFileDescriptor(int fd) {
   Scratch scratch{};
   std::size_t done = 0;
   // One read: a trigger comes whole or not at all.
-  if (readIncrementally(fd, scratch.data(), sizeof scratch, done, ReadMode::OneRead) == rds_error)
-    return rds_error;
+  if (readIncrementally(fd, scratch.data(), sizeof scratch, done, ReadMode::OneRead) == rds_error) return rds_error;
   takeRead(scratch, done);
   return judgeRead(scratch, done);
 }
@@ -216,8 +204,7 @@ readDataStatus RawTrigger::readDataFromFileDescriptorUnknownVersion(int fd) {
   if (fd < 0) return rds_error;
   Scratch scratch{};
   std::size_t done = 0;
-  if (readIncrementally(fd, scratch.data(), sizeof scratch, done, ReadMode::OneRead) == rds_error)
-    return rds_error;
+  if (readIncrementally(fd, scratch.data(), sizeof scratch, done, ReadMode::OneRead) == rds_error) return rds_error;
   if (isInternalBuffer()) {
     resizeInternalBuffer(kWords);
     RawDAQData::setBufferSource(_InternalBuffer.data());

@@ -100,7 +100,7 @@ class RawTrigger : public RawDAQData {
   std::unique_ptr<::rawrecords::RawTriggerRange> _Range;          ///< word 15, owned
   std::unique_ptr<::rawrecords::RawTriggerTime> _Time;            ///< words 6-10, owned
   std::unique_ptr<::rawrecords::RawTriggerMask> _Mask;            ///< words 16-19, owned
-  uint32_t _size;  ///< 1 until the views exist, then 20
+  uint32_t _size;                                                 ///< 1 until the views exist, then 20
   version_t _version_TriggerTimingMarker;
   version_t _version_TriggerRange;
   version_t _version_TriggerTime;

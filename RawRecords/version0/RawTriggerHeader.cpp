@@ -69,24 +69,14 @@ bool RawTriggerHeader::setSourceID(uint32_t value) { return setField(FIELD_Sourc
 uint32_t RawTriggerHeader::getSourceSubID() const { return getField(FIELD_SourceSubID); }
 bool RawTriggerHeader::setSourceSubID(uint32_t value) { return setField(FIELD_SourceSubID, value); }
 uint32_t RawTriggerHeader::getTriggerNumberLow() const { return getField(FIELD_TriggerNumberLow); }
-bool RawTriggerHeader::setTriggerNumberLow(uint32_t value) {
-  return setField(FIELD_TriggerNumberLow, value);
-}
-uint32_t RawTriggerHeader::getTriggerNumberHigh() const {
-  return getField(FIELD_TriggerNumberHigh);
-}
-bool RawTriggerHeader::setTriggerNumberHigh(uint32_t value) {
-  return setField(FIELD_TriggerNumberHigh, value);
-}
-uint32_t RawTriggerHeader::getMasterTriggerNumberLow() const {
-  return getField(FIELD_MasterTriggerNumberLow);
-}
+bool RawTriggerHeader::setTriggerNumberLow(uint32_t value) { return setField(FIELD_TriggerNumberLow, value); }
+uint32_t RawTriggerHeader::getTriggerNumberHigh() const { return getField(FIELD_TriggerNumberHigh); }
+bool RawTriggerHeader::setTriggerNumberHigh(uint32_t value) { return setField(FIELD_TriggerNumberHigh, value); }
+uint32_t RawTriggerHeader::getMasterTriggerNumberLow() const { return getField(FIELD_MasterTriggerNumberLow); }
 bool RawTriggerHeader::setMasterTriggerNumberLow(uint32_t value) {
   return setField(FIELD_MasterTriggerNumberLow, value);
 }
-uint32_t RawTriggerHeader::getMasterTriggerNumberHigh() const {
-  return getField(FIELD_MasterTriggerNumberHigh);
-}
+uint32_t RawTriggerHeader::getMasterTriggerNumberHigh() const { return getField(FIELD_MasterTriggerNumberHigh); }
 bool RawTriggerHeader::setMasterTriggerNumberHigh(uint32_t value) {
   return setField(FIELD_MasterTriggerNumberHigh, value);
 }
@@ -109,8 +99,7 @@ bool RawTriggerHeader::setMasterTriggerNumber(uint64_t value) {
 void RawTriggerHeader::printStandard(std::ostream& out) const {
   out << "++++ Trigger Header ++++\n"
       << boost::format("Trigger Delimiter:\t0x%04x\n") % getDelimiter()
-      << boost::format("Trigger Version:\t%u\n") % getVersion()
-      << boost::format("Hardware Flag:\t\t%u\n") % getHWFlag()
+      << boost::format("Trigger Version:\t%u\n") % getVersion() << boost::format("Hardware Flag:\t\t%u\n") % getHWFlag()
       << boost::format("Trigger Source:\t\t%u\n") % getSource()
       << boost::format("Trigger Source ID:\t%u\n") % getSourceID()
       << boost::format("Trigger Source Sub ID:\t%u\n") % getSourceSubID()

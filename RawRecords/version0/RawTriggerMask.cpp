@@ -46,17 +46,11 @@ bool RawTriggerMask::setTrigMask_Low(uint32_t value) { return setField(FIELD_Tri
 uint32_t RawTriggerMask::getTrigMod() const { return getField(FIELD_TrigMod); }
 bool RawTriggerMask::setTrigMod(uint32_t value) { return setField(FIELD_TrigMod, value); }
 uint32_t RawTriggerMask::getMonteCarloFlag() const { return getField(FIELD_MonteCarloFlag); }
-bool RawTriggerMask::setMonteCarloFlag(uint32_t value) {
-  return setField(FIELD_MonteCarloFlag, value);
-}
+bool RawTriggerMask::setMonteCarloFlag(uint32_t value) { return setField(FIELD_MonteCarloFlag, value); }
 uint32_t RawTriggerMask::getTrigMask_High() const { return getField(FIELD_TrigMask_High); }
-bool RawTriggerMask::setTrigMask_High(uint32_t value) {
-  return setField(FIELD_TrigMask_High, value);
-}
+bool RawTriggerMask::setTrigMask_High(uint32_t value) { return setField(FIELD_TrigMask_High, value); }
 uint32_t RawTriggerMask::getTrigMask_High2() const { return getField(FIELD_TrigMask_High2); }
-bool RawTriggerMask::setTrigMask_High2(uint32_t value) {
-  return setField(FIELD_TrigMask_High2, value);
-}
+bool RawTriggerMask::setTrigMask_High2(uint32_t value) { return setField(FIELD_TrigMask_High2, value); }
 uint32_t RawTriggerMask::getPrescale() const { return getField(FIELD_Prescale); }
 bool RawTriggerMask::setPrescale(uint32_t value) { return setField(FIELD_Prescale, value); }
 uint32_t RawTriggerMask::getVersion() const { return getField(FIELD_Version); }
@@ -76,8 +70,8 @@ bool RawTriggerMask::setTriggerMask(uint32_t trigger) {
     t -= kNumbersPerModifier * modifier;
   }
   if (t > kNumbersPerModifier)
-    throw DataFormatException("bool rawrecords::version0::RawTriggerMask::setTriggerMask(uint32_t)",
-                              __FILE__, __LINE__, "The mask is too high", "", "");
+    throw DataFormatException("bool rawrecords::version0::RawTriggerMask::setTriggerMask(uint32_t)", __FILE__, __LINE__,
+                              "The mask is too high", "", "");
   if (t <= kLowTop) return setTrigMask_Low(1u << t);
   if (t <= kMidTop) return setTrigMask_High(1u << (t - (kLowTop + 1)));
   // 88 shifts the bit out of the word: the third word is cleared.
@@ -88,10 +82,8 @@ bool RawTriggerMask::setTriggerMask(uint32_t trigger) {
 uint32_t RawTriggerMask::getTriggerMask() const {
   const uint32_t factor = getTrigMod() + 1;
   if (const uint32_t low = getTrigMask_Low()) return factor * calculateShiftFromAGivenMask(low);
-  if (const uint32_t mid = getTrigMask_High())
-    return factor * (calculateShiftFromAGivenMask(mid) + kLowTop + 1);
-  if (const uint32_t high = getTrigMask_High2())
-    return factor * (calculateShiftFromAGivenMask(high) + kMidTop + 1);
+  if (const uint32_t mid = getTrigMask_High()) return factor * (calculateShiftFromAGivenMask(mid) + kLowTop + 1);
+  if (const uint32_t high = getTrigMask_High2()) return factor * (calculateShiftFromAGivenMask(high) + kMidTop + 1);
   return 0;
 }
 

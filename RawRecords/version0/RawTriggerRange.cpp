@@ -28,9 +28,7 @@ bool RawTriggerRange::setBeforeVersionKnown(uint32_t) {
 void RawTriggerRange::init() { (this->*_function_setVersion)(static_cast<uint32_t>(_version)); }
 
 uint32_t RawTriggerRange::getTriggerLength() const { return getField(FIELD_TriggerLength); }
-bool RawTriggerRange::setTriggerLength(uint32_t value) {
-  return setField(FIELD_TriggerLength, value);
-}
+bool RawTriggerRange::setTriggerLength(uint32_t value) { return setField(FIELD_TriggerLength, value); }
 uint32_t RawTriggerRange::getVersion() const { return getField(FIELD_Version); }
 bool RawTriggerRange::setVersion(uint32_t value) { return setField(FIELD_Version, value); }
 

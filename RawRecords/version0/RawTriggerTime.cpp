@@ -46,38 +46,20 @@ bool RawTriggerTime::set64BeforeVersionKnown(uint64_t) {
 
 void RawTriggerTime::init() { (this->*_function_setVersion)(static_cast<uint32_t>(_version)); }
 
-uint32_t RawTriggerTime::getTriggerTimeStampLow() const {
-  return getField(FIELD_TriggerTimeStampLow);
-}
-bool RawTriggerTime::setTriggerTimeStampLow(uint32_t value) {
-  return setField(FIELD_TriggerTimeStampLow, value);
-}
-uint32_t RawTriggerTime::getTriggerTimeStampHigh() const {
-  return getField(FIELD_TriggerTimeStampHigh);
-}
-bool RawTriggerTime::setTriggerTimeStampHigh(uint32_t value) {
-  return setField(FIELD_TriggerTimeStampHigh, value);
-}
+uint32_t RawTriggerTime::getTriggerTimeStampLow() const { return getField(FIELD_TriggerTimeStampLow); }
+bool RawTriggerTime::setTriggerTimeStampLow(uint32_t value) { return setField(FIELD_TriggerTimeStampLow, value); }
+uint32_t RawTriggerTime::getTriggerTimeStampHigh() const { return getField(FIELD_TriggerTimeStampHigh); }
+bool RawTriggerTime::setTriggerTimeStampHigh(uint32_t value) { return setField(FIELD_TriggerTimeStampHigh, value); }
 uint32_t RawTriggerTime::getVersion() const { return getField(FIELD_Version); }
 bool RawTriggerTime::setVersion(uint32_t value) { return setField(FIELD_Version, value); }
-uint32_t RawTriggerTime::getTriggerTimeStamp_sec() const {
-  return getField(FIELD_TriggerTimeStamp_sec);
-}
-bool RawTriggerTime::setTriggerTimeStamp_sec(uint32_t value) {
-  return setField(FIELD_TriggerTimeStamp_sec, value);
-}
-uint32_t RawTriggerTime::getTriggerTimeStamp_usec() const {
-  return getField(FIELD_TriggerTimeStamp_usec);
-}
-bool RawTriggerTime::setTriggerTimeStamp_usec(uint32_t value) {
-  return setField(FIELD_TriggerTimeStamp_usec, value);
-}
+uint32_t RawTriggerTime::getTriggerTimeStamp_sec() const { return getField(FIELD_TriggerTimeStamp_sec); }
+bool RawTriggerTime::setTriggerTimeStamp_sec(uint32_t value) { return setField(FIELD_TriggerTimeStamp_sec, value); }
+uint32_t RawTriggerTime::getTriggerTimeStamp_usec() const { return getField(FIELD_TriggerTimeStamp_usec); }
+bool RawTriggerTime::setTriggerTimeStamp_usec(uint32_t value) { return setField(FIELD_TriggerTimeStamp_usec, value); }
 uint32_t RawTriggerTime::getClockSource() const { return getField(FIELD_ClockSource); }
 bool RawTriggerTime::setClockSource(uint32_t value) { return setField(FIELD_ClockSource, value); }
 uint32_t RawTriggerTime::getTriggerOrigLength() const { return getField(FIELD_TriggerOrigLength); }
-bool RawTriggerTime::setTriggerOrigLength(uint32_t value) {
-  return setField(FIELD_TriggerOrigLength, value);
-}
+bool RawTriggerTime::setTriggerOrigLength(uint32_t value) { return setField(FIELD_TriggerOrigLength, value); }
 
 uint64_t RawTriggerTime::getTriggerTimeStamp() const {
   return getUint64_t(getTriggerTimeStampLow(), getTriggerTimeStampHigh());
@@ -95,8 +77,7 @@ void RawTriggerTime::printStandard(std::ostream& out) const {
       << boost::format("Trigger Time Version:\t%u\n") % getVersion()
       << boost::format("Gen Timestamp Low:\t%u\n") % getTriggerTimeStampLow()
       << boost::format("Gen Timestamp High:\t%u\n") % getTriggerTimeStampHigh()
-      << boost::format("Gen Timestamp:\t\t%u\n") % getTriggerTimeStamp()
-      << boost::format("Gen Time:\t\t%s") % calendar
+      << boost::format("Gen Timestamp:\t\t%u\n") % getTriggerTimeStamp() << boost::format("Gen Time:\t\t%s") % calendar
       << boost::format("Gen usec:\t\t%d\n") % static_cast<int64_t>(getTriggerTimeStamp_usec())
       << boost::format("Clock Source:\t\t0x%02x\n") % getClockSource()
       << boost::format("Original Trig Length:\t%u\n") % getTriggerOrigLength();

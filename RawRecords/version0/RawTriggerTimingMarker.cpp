@@ -25,8 +25,7 @@ RawTriggerTimingMarker::RawTriggerTimingMarker(version_t version)
       _function_setTriggerStart_833kHz(&RawTriggerTimingMarker::set64BeforeVersionKnown) {}
 
 RawTriggerTimingMarker::RawTriggerTimingMarker(const RawTriggerTimingMarker& other) = default;
-RawTriggerTimingMarker& RawTriggerTimingMarker::operator=(const RawTriggerTimingMarker& other) =
-    default;
+RawTriggerTimingMarker& RawTriggerTimingMarker::operator=(const RawTriggerTimingMarker& other) = default;
 RawTriggerTimingMarker::~RawTriggerTimingMarker() {}
 
 uint32_t RawTriggerTimingMarker::getBeforeVersionKnown() const {
@@ -42,9 +41,7 @@ bool RawTriggerTimingMarker::set64BeforeVersionKnown(uint64_t) {
   return functionIsNotAllowed("", "The record has not learnt its version yet.");
 }
 
-void RawTriggerTimingMarker::init() {
-  (this->*_function_setVersion)(static_cast<uint32_t>(_version));
-}
+void RawTriggerTimingMarker::init() { (this->*_function_setVersion)(static_cast<uint32_t>(_version)); }
 
 uint32_t RawTriggerTimingMarker::getTriggerStartLow_baseClock() const {
   return getField(FIELD_TriggerStartLow_baseClock);
@@ -60,15 +57,11 @@ bool RawTriggerTimingMarker::setTriggerStartHigh_baseClock(uint32_t value) {
 }
 uint32_t RawTriggerTimingMarker::getVersion() const { return getField(FIELD_Version); }
 bool RawTriggerTimingMarker::setVersion(uint32_t value) { return setField(FIELD_Version, value); }
-uint32_t RawTriggerTimingMarker::getTriggerStartLow_833kHz() const {
-  return getField(FIELD_TriggerStartLow_833kHz);
-}
+uint32_t RawTriggerTimingMarker::getTriggerStartLow_833kHz() const { return getField(FIELD_TriggerStartLow_833kHz); }
 bool RawTriggerTimingMarker::setTriggerStartLow_833kHz(uint32_t value) {
   return setField(FIELD_TriggerStartLow_833kHz, value);
 }
-uint32_t RawTriggerTimingMarker::getTriggerStartHigh_833kHz() const {
-  return getField(FIELD_TriggerStartHigh_833kHz);
-}
+uint32_t RawTriggerTimingMarker::getTriggerStartHigh_833kHz() const { return getField(FIELD_TriggerStartHigh_833kHz); }
 bool RawTriggerTimingMarker::setTriggerStartHigh_833kHz(uint32_t value) {
   return setField(FIELD_TriggerStartHigh_833kHz, value);
 }
@@ -77,8 +70,7 @@ uint64_t RawTriggerTimingMarker::getTriggerStart_baseClock() const {
   return getUint64_t(getTriggerStartLow_baseClock(), getTriggerStartHigh_baseClock());
 }
 bool RawTriggerTimingMarker::setTriggerStart_baseClock(uint64_t value) {
-  return setUint64_t(value,
-                     slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_baseClock),
+  return setUint64_t(value, slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_baseClock),
                      slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartHigh_baseClock));
 }
 
@@ -86,8 +78,7 @@ uint64_t RawTriggerTimingMarker::getTriggerStart_833kHz() const {
   return getUint64_t(getTriggerStartLow_833kHz(), getTriggerStartHigh_833kHz());
 }
 bool RawTriggerTimingMarker::setTriggerStart_833kHz(uint64_t value) {
-  return setUint64_t(value,
-                     slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_833kHz),
+  return setUint64_t(value, slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartLow_833kHz),
                      slot_cast<RawDAQData>(&RawTriggerTimingMarker::setTriggerStartHigh_833kHz));
 }
 

@@ -3,8 +3,7 @@
 namespace rawrecords {
 namespace version1 {
 
-RawConfigurationBlock::RawConfigurationBlock(version_t version)
-    : version0::RawConfigurationBlock(version) {}
+RawConfigurationBlock::RawConfigurationBlock(version_t version) : version0::RawConfigurationBlock(version) {}
 
 RawConfigurationBlock::RawConfigurationBlock(const RawConfigurationBlock& other)
     : version0::RawConfigurationBlock(other) {}

@@ -3,8 +3,7 @@
 namespace rawrecords {
 namespace version1 {
 
-RawConfigurationHeader::RawConfigurationHeader(version_t version)
-    : version0::RawConfigurationHeader(version) {}
+RawConfigurationHeader::RawConfigurationHeader(version_t version) : version0::RawConfigurationHeader(version) {}
 
 RawConfigurationHeader::RawConfigurationHeader(const RawConfigurationHeader& other)
     : version0::RawConfigurationHeader(other) {}

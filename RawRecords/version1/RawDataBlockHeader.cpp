@@ -4,8 +4,7 @@ namespace rawrecords {
 namespace version1 {
 
 RawDataBlockHeader::RawDataBlockHeader(version_t version)
-    : version0::RawDataBlockHeader(version),
-      _function_checkMarker1(&RawDataBlockHeader::getFlagBeforeVersionKnown) {}
+    : version0::RawDataBlockHeader(version), _function_checkMarker1(&RawDataBlockHeader::getFlagBeforeVersionKnown) {}
 
 bool RawDataBlockHeader::checkMarker() const {
   const uint32_t marker = getMarker();

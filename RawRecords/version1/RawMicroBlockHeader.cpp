@@ -25,9 +25,7 @@ RawMicroBlockHeader& RawMicroBlockHeader::operator=(const RawMicroBlockHeader& o
 RawMicroBlockHeader::~RawMicroBlockHeader() {}
 
 uint32_t RawMicroBlockHeader::getDestBuffID() const { return getField(FIELD_DestBuffID); }
-bool RawMicroBlockHeader::setDestBuffID(uint32_t value) {
-  return setField(FIELD_DestBuffID, value);
-}
+bool RawMicroBlockHeader::setDestBuffID(uint32_t value) { return setField(FIELD_DestBuffID, value); }
 uint32_t RawMicroBlockHeader::getV1() const { return getField(FIELD_V1); }
 bool RawMicroBlockHeader::setV1(uint32_t value) { return setField(FIELD_V1, value); }
 uint32_t RawMicroBlockHeader::getVersion() const { return getV0() + getV1(); }

@@ -11,14 +11,8 @@ namespace version1 {
 
 namespace rawmicroblockhdr {
 // Word 0 is version 0's except bits 16-24, which version 1 leaves alone.
-enum MicroBlockHeaderMASKS : uint32_t {
-  MASK_DestBuffID = 0x03FF0000,
-  MASK_V1 = 0x0000FFFF
-};
-enum MicroBlockHeaderWORDS : uint32_t {
-  WORD_DestBuffID = 1,
-  WORD_V1 = 1
-};
+enum MicroBlockHeaderMASKS : uint32_t { MASK_DestBuffID = 0x03FF0000, MASK_V1 = 0x0000FFFF };
+enum MicroBlockHeaderWORDS : uint32_t { WORD_DestBuffID = 1, WORD_V1 = 1 };
 RAWRECORDS_FIELD(DestBuffID)
 RAWRECORDS_FIELD(V1)
 }  // namespace rawmicroblockhdr

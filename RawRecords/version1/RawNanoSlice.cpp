@@ -12,8 +12,7 @@ using namespace rawnano;
 RawNanoSlice::RawNanoSlice(version_t version)
     : version0::RawNanoSlice(version),
       _function_getValue1(slot_cast<version0::RawNanoSlice>(&RawNanoSlice::getValue1UnknownVersion)),
-      _function_setValue1(
-          slot_cast<version0::RawNanoSlice>(&RawNanoSlice::setValue1UnknownVersion)) {}
+      _function_setValue1(slot_cast<version0::RawNanoSlice>(&RawNanoSlice::setValue1UnknownVersion)) {}
 
 RawNanoSlice::RawNanoSlice(const RawNanoSlice& other)
     : version0::RawNanoSlice(other),
@@ -31,9 +30,7 @@ bool RawNanoSlice::setValue1(uint32_t value) { return setField(FIELD_Value1, val
 
 uint32_t RawNanoSlice::getReserved() const { return functionIsNotAllowed("getReserved", ""); }
 bool RawNanoSlice::setReserved(uint32_t) { return functionIsNotAllowed("setReserved", ""); }
-bool RawNanoSlice::checkReservedForCafe() const {
-  return functionIsNotAllowed("checkReservedForCafe", "");
-}
+bool RawNanoSlice::checkReservedForCafe() const { return functionIsNotAllowed("checkReservedForCafe", ""); }
 
 void RawNanoSlice::initWithData(const NanoSlice& nanoslice) {
   _Header->initWithData(nanoslice.Header);
@@ -56,12 +53,8 @@ void RawNanoSlice::print(std::ostream& out) const {
   printBinaryWords(out);
 }
 
-uint32_t RawNanoSlice::getValue1UnknownVersion() const {
-  return functionIsNotAllowed("getValue1", "");
-}
-bool RawNanoSlice::setValue1UnknownVersion(uint32_t) {
-  return functionIsNotAllowed("setValue1", "");
-}
+uint32_t RawNanoSlice::getValue1UnknownVersion() const { return functionIsNotAllowed("getValue1", ""); }
+bool RawNanoSlice::setValue1UnknownVersion(uint32_t) { return functionIsNotAllowed("setValue1", ""); }
 
 }  // namespace version1
 }  // namespace rawrecords

@@ -7,13 +7,9 @@ namespace rawrecords {
 namespace version1 {
 
 namespace rawnano {
-enum NanoSliceMASKS : uint32_t {
-  MASK_Value1 = 0xFFFF0000
-};
+enum NanoSliceMASKS : uint32_t { MASK_Value1 = 0xFFFF0000 };
 
-enum NanoSliceWORDS : uint32_t {
-  WORD_Value1 = 2
-};
+enum NanoSliceWORDS : uint32_t { WORD_Value1 = 2 };
 
 RAWRECORDS_FIELD(Value1)
 }  // namespace rawnano

@@ -5,8 +5,8 @@ namespace version2 {
 
 namespace {
 typedef version0::RawDataBlock B;
-const uint32_t kDCMDataStart = version0::datablockheader::DATABLOCKHEADER_SIZE +
-                               version0::summarydroppedmicroblock::SUMMARYDROPPEDMICROBLOCK_SIZE;
+const uint32_t kDCMDataStart =
+    version0::datablockheader::DATABLOCKHEADER_SIZE + version0::summarydroppedmicroblock::SUMMARYDROPPEDMICROBLOCK_SIZE;
 const uint32_t kDCMHeaderWords = version0::summarydcmdatahdr::SUMMARYDCMDATAHEADER_SIZE;
 const uint32_t kPointWords = version0::summarydcmdatapoint::SUMMARYDCMDATAPOINT_SIZE;
 }  // namespace
@@ -17,8 +17,7 @@ RawDataBlock::RawDataBlock(version_t version, uint32_t tlvl)
       _function_addDCMData2(&RawDataBlock::refused<bool, const void*, uint32_t>) {}
 
 bool RawDataBlock::addDCMData1(const void* dcmdata_buffer) {
-  const RawSummaryDCMData summary(dcmdata_buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION,
-                                  DEFAULT_DCMDATA_SIZE);
+  const RawSummaryDCMData summary(dcmdata_buffer, rawrawrecord::RAWRECORD_UNKNOWN_VERSION, DEFAULT_DCMDATA_SIZE);
   // Counted without wrap-around: NumEntries comes from the data.
   const uint64_t size = kDCMHeaderWords + uint64_t{kPointWords} * summary.getHeader()->getNumEntries();
   if (size > summarydcmdata::MAXIMUM_SUMMARYDCMDATA_SIZE) return false;
@@ -32,10 +31,8 @@ bool RawDataBlock::addDCMData2(const void* dcmdata_buffer, uint32_t dcmdata_size
 
 RawSummaryDCMData* RawDataBlock::getDCMData() const {
   if (!holdsSummary(2, kDCMDataStart + kDCMHeaderWords)) return nullptr;
-  const uint32_t entries =
-      readField(_Buffer + kDCMDataStart, version0::summarydcmdatahdr::FIELD_NumEntries);
-  if (!holdsSummary(2, kDCMDataStart + kDCMHeaderWords + uint64_t{kPointWords} * entries))
-    return nullptr;
+  const uint32_t entries = readField(_Buffer + kDCMDataStart, version0::summarydcmdatahdr::FIELD_NumEntries);
+  if (!holdsSummary(2, kDCMDataStart + kDCMHeaderWords + uint64_t{kPointWords} * entries)) return nullptr;
   return new RawSummaryDCMData(_Buffer + kDCMDataStart, 0, DEFAULT_DCMDATA_SIZE);
 }
 

@@ -68,12 +68,8 @@ void RawNanoSlice::print(std::ostream& out) const {
   printBinaryWords(out);
 }
 
-uint32_t RawNanoSlice::getValueUnknownVersion(uint32_t) const {
-  return functionIsNotAllowed("getValue", "");
-}
-bool RawNanoSlice::setValueUnknownVersion(uint32_t, uint32_t) {
-  return functionIsNotAllowed("setValue", "");
-}
+uint32_t RawNanoSlice::getValueUnknownVersion(uint32_t) const { return functionIsNotAllowed("getValue", ""); }
+bool RawNanoSlice::setValueUnknownVersion(uint32_t, uint32_t) { return functionIsNotAllowed("setValue", ""); }
 
 }  // namespace version2
 }  // namespace rawrecords

@@ -9,9 +9,7 @@ namespace version2 {
 namespace rawnano {
 const uint32_t RAWNANOSLICE_SIZE = 6;
 
-enum NanoSliceMASKS : uint32_t {
-  MASK_Value2 = 0x0000FFFF
-};
+enum NanoSliceMASKS : uint32_t { MASK_Value2 = 0x0000FFFF };
 
 inline const uint32_t SHIFT_Value2 = ::rawrecords::calculateShiftFromAGivenMask(MASK_Value2);
 }  // namespace rawnano

@@ -31,12 +31,11 @@ TEST(LegacyGeometryTest, DetectorLists) {
     uint32_t totalPlanes;
   };
   const std::vector<uint32_t> far64(15, 64);
-  const Case cases[] = {
-      {3, {62, 62, 62, 26}, {31, 31, 31, 31, 31, 31, 13, 13}, 212},
-      {1, {64, 64, 64, 44}, {32, 32, 32, 32, 32, 32, 22, 22}, 236},
-      {2, far64, std::vector<uint32_t>(30, 32), 960},
-      {5, {64}, {32, 32}, 64},
-      {0, {}, {}, 0}};
+  const Case cases[] = {{3, {62, 62, 62, 26}, {31, 31, 31, 31, 31, 31, 13, 13}, 212},
+                        {1, {64, 64, 64, 44}, {32, 32, 32, 32, 32, 32, 22, 22}, 236},
+                        {2, far64, std::vector<uint32_t>(30, 32), 960},
+                        {5, {64}, {32, 32}, 64},
+                        {0, {}, {}, 0}};
   const rt::ReadoutTopologyOLD& g = legacy();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.det);
@@ -116,9 +115,9 @@ TEST(LegacyGeometryTest, TypeTables) {
     EXPECT_EQ(g.getBlockType(r.type, 0), r.first);
     EXPECT_EQ(g.getBlockType(r.type, 1), r.second);
     EXPECT_EQ(g.getNumberOfPlanesInDiblock(r.type), r.planes);
-    EXPECT_EQ(g.getNumberOfPlaneTypeInDiblock(r.type, rt::XZ_PLANE) +
-                  g.getNumberOfPlaneTypeInDiblock(r.type, rt::YZ_PLANE),
-              r.planes);
+    EXPECT_EQ(
+        g.getNumberOfPlaneTypeInDiblock(r.type, rt::XZ_PLANE) + g.getNumberOfPlaneTypeInDiblock(r.type, rt::YZ_PLANE),
+        r.planes);
     EXPECT_EQ(g.getNumberOfCellsPerDCM(r.type), r.cellsPerDCM);
   }
   EXPECT_EQ(g.getNumberOfDCM(3, rt::MC_DIBLOCK), 2u);
@@ -172,17 +171,14 @@ TEST(LegacyGeometryTest, ErrorTexts) {
     uint32_t code;
     const char* text;
   };
-  const Row rows[] = {{0x7000FFFF, "General Error"},        {0x70010000, "Unknown Error"},
-                      {0x70010001, "Undefined Error"},      {0x70010002, "Channel Out of Range"},
-                      {0x70010003, "Plane Out of Range"},   {0x70010004, "Block Out of Range"},
-                      {0x70010005, "DiBlock Out of Range"}, {0x70010006, "DCM Out of Range"},
-                      {0x70010007, "Port Out of Range"},    {0x70010008, "Pixel Out of Range"},
-                      {0x70010009, "Cell Out of Range"},    {0x7001000A, "Module Out of Range"},
-                      {0x7001000B, "Unknown Diblock"},      {0x7001000C, "Unknown Diblock Type"},
-                      {0x7001000D, "Unknown DCM"},          {0x7001000E, "Unknown Link"},
-                      {0x7001000F, "Unknown Readout View"}, {0x70010010, "Unknown Detector"},
-                      {0x70010011, "Unknown Cell"},         {0x70010012, "Error Code Not Found"},
-                      {0, "Error Code Not Found"}};
+  const Row rows[] = {
+      {0x7000FFFF, "General Error"},        {0x70010000, "Unknown Error"},        {0x70010001, "Undefined Error"},
+      {0x70010002, "Channel Out of Range"}, {0x70010003, "Plane Out of Range"},   {0x70010004, "Block Out of Range"},
+      {0x70010005, "DiBlock Out of Range"}, {0x70010006, "DCM Out of Range"},     {0x70010007, "Port Out of Range"},
+      {0x70010008, "Pixel Out of Range"},   {0x70010009, "Cell Out of Range"},    {0x7001000A, "Module Out of Range"},
+      {0x7001000B, "Unknown Diblock"},      {0x7001000C, "Unknown Diblock Type"}, {0x7001000D, "Unknown DCM"},
+      {0x7001000E, "Unknown Link"},         {0x7001000F, "Unknown Readout View"}, {0x70010010, "Unknown Detector"},
+      {0x70010011, "Unknown Cell"},         {0x70010012, "Error Code Not Found"}, {0, "Error Code Not Found"}};
   for (const Row& r : rows)
     EXPECT_EQ(rt::ReadoutTopologyBaseOLD::errorString(static_cast<rt::DAQChanMapErrorCodes>(r.code)), r.text)
         << std::hex << r.code;
@@ -234,8 +230,8 @@ TEST(LegacyMapTest, KovraChannels) {
     uint32_t plane, cell, diblock, dcm, link, apdPixel;
   };
   // Plane 31 opens the B block (Y view after A's 15 Y planes); plane 186 the muon catcher.
-  const Row rows[] = {{0, 0, 1, 1, 0, 30}, {31, 0, 1, 3, 15, 6}, {1, 0, 1, 3, 0, 6},
-                      {186, 0, 4, 2, 32, 6}, {187, 63, 4, 1, 16, 6}};
+  const Row rows[] = {
+      {0, 0, 1, 1, 0, 30}, {31, 0, 1, 3, 15, 6}, {1, 0, 1, 3, 0, 6}, {186, 0, 4, 2, 32, 6}, {187, 63, 4, 1, 16, 6}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.plane);
     const uint32_t dchan = m.encodeDChan(3, r.plane, r.cell);

@@ -141,8 +141,7 @@ TEST(NearDetectorTest, DCMTable) {
   struct Row {
     uint32_t diblock, plane, fiber, dcm;
   };
-  const Row rows[] = {{1, 1, 31, 1}, {3, 1, 32, 2}, {2, 0, 63, 3}, {3, 0, 64, 4},
-                      {4, 193, 95, 1}, {4, 192, 0, 2}};
+  const Row rows[] = {{1, 1, 31, 1}, {3, 1, 32, 2}, {2, 0, 63, 3}, {3, 0, 64, 4}, {4, 193, 95, 1}, {4, 192, 0, 2}};
   rt::DuvoRerReadoutTopology near;
   for (const Row& r : rows)
     EXPECT_EQ(near.computeDCM(r.plane, r.fiber, r.diblock), r.dcm)
@@ -154,9 +153,9 @@ TEST(NearDetectorTest, FEBTable) {
     uint32_t diblock, plane, fiber, feb;
   };
   // Planes 4 and 5 (or 196 and 197) have b = 2.
-  const Row rows[] = {{1, 4, 31, 34},   {2, 4, 32, 2},    {3, 5, 63, 2},   {1, 5, 64, 34},
-                      {4, 197, 31, 2},  {4, 197, 32, 13}, {4, 197, 63, 13}, {4, 197, 64, 24},
-                      {4, 196, 31, 2},  {4, 196, 32, 13}, {4, 196, 63, 13}, {5, 4, 0, 0xFFFFFFFFu},
+  const Row rows[] = {{1, 4, 31, 34},         {2, 4, 32, 2},    {3, 5, 63, 2},    {1, 5, 64, 34},
+                      {4, 197, 31, 2},        {4, 197, 32, 13}, {4, 197, 63, 13}, {4, 197, 64, 24},
+                      {4, 196, 31, 2},        {4, 196, 32, 13}, {4, 196, 63, 13}, {5, 4, 0, 0xFFFFFFFFu},
                       {7, 5, 70, 0xFFFFFFFFu}};
   rt::DuvoRerReadoutTopology near;
   for (const Row& r : rows)
@@ -226,9 +225,7 @@ TEST(KovraTest, InterfaceAnswersFromTheLegacyMap) {
 TEST(KovraTest, EveryValidChannelRoundTrips) {
   const rt::ReadoutTopologyOLD* legacy = rt::ReadoutTopologyOLD::getInstance();
   EXPECT_EQ(roundTripFailures(3, 0, 211, 1,
-                              [legacy](uint32_t plane) {
-                                return legacy->getNumberOfChannelsInPlane(3, plane);
-                              }),
+                              [legacy](uint32_t plane) { return legacy->getNumberOfChannelsInPlane(3, plane); }),
             0);
 }
 
@@ -266,8 +263,8 @@ TEST(MalformedWordTest, EveryMapGivesDefinedResults) {
     for (uint32_t nibble = 6; nibble < 16; ++nibble)
       for (uint32_t diblock = 0; diblock < 64; ++diblock) {
         const uint32_t dchan = (nibble << 28) | map->encodeDChan(0, diblock, 3, 40, 200);
-        volatile uint32_t sink = map->encodeLChan(dchan) + map->getView(dchan) +
-                                 map->getDiBlockType(dchan) + map->computeFiberInModule(dchan);
+        volatile uint32_t sink = map->encodeLChan(dchan) + map->getView(dchan) + map->getDiBlockType(dchan) +
+                                 map->computeFiberInModule(dchan);
         (void)sink;
       }
   }

@@ -8,9 +8,7 @@
 // The two ways the reader works, as a column of the test tables.
 enum class Mode { Memory, Read };
 
-inline const char* modeName(Mode mode) {
-  return mode == Mode::Memory ? "memory" : "read";
-}
+inline const char* modeName(Mode mode) { return mode == Mode::Memory ? "memory" : "read"; }
 
 // Opens `path` in `mode`; returns what open returned.
 inline int openIn(runfilereader::RunFileReader& reader, Mode mode, const std::string& path) {

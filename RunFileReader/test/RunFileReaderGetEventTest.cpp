@@ -55,9 +55,8 @@ rawtest::FileLayout layoutFor(const Case& c) {
     return layout;
   }
   // Previous steps back from the run tail, so it needs a run file.
-  rawtest::FileLayout layout = c.form == Form::Previous || c.damage == Damage::SizePastEnd
-                                   ? rawtest::runFile(kSizes)
-                                   : rawtest::eventFile(kSizes);
+  rawtest::FileLayout layout = c.form == Form::Previous || c.damage == Damage::SizePastEnd ? rawtest::runFile(kSizes)
+                                                                                           : rawtest::eventFile(kSizes);
   if (c.damage == Damage::SizePastEnd) layout.words[layout.events[c.event] / 4 + 1] += 1000;
   return layout;
 }

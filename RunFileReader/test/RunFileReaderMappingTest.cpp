@@ -27,13 +27,14 @@ bool mapped(const void* page, std::size_t bytes) {
 TEST(RunFileReaderMapping, CloseUnmapsTheLengthMappedAtOpen) {
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   quortest::TempDir dir;
-  const std::string path = rawtest::writeFile(dir, "growing", rawtest::eventFile({static_cast<uint32_t>(page / 4)}).words);
+  const std::string path =
+      rawtest::writeFile(dir, "growing", rawtest::eventFile({static_cast<uint32_t>(page / 4)}).words);
 
   // Reserve two pages, give back the first and keep the second as the
   // sentinel; the reader's one-page mapping goes into the hole. Other holes
   // of one page that the kernel prefers are filled and the open tried again.
-  char* reserved = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-                                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  char* reserved =
+      static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(reserved, MAP_FAILED);
   char* sentinel = reserved + page;
   std::memset(sentinel, 0x5A, page);
@@ -45,8 +46,8 @@ TEST(RunFileReaderMapping, CloseUnmapsTheLengthMappedAtOpen) {
     if (reader.getFileStart() == reserved) break;
     const void* elsewhere = reader.getFileStart();
     reader.close();
-    void* filler = ::mmap(const_cast<void*>(elsewhere), page, PROT_NONE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    void* filler =
+        ::mmap(const_cast<void*>(elsewhere), page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     ASSERT_EQ(filler, elsewhere);
     fillers.push_back(filler);
   }

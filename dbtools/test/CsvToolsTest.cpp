@@ -62,10 +62,16 @@ TEST(CsvTools, ArgumentsDefinitionAndDetector) {
     const char* out;  // start of standard output
     const char* err;  // found on standard error; "" for none at all
   } cases[] = {
-      {CSVLOAD, {"Kovra", kMixed}, 1,
-       "Usage: csvload [Kovra|DudOdo|DuvoRer] [XML table definition file] [CSV data file]\n", ""},
-      {SSVLOAD, {"Kovra", kMixed, file, "more"}, 1,
-       "Usage: ssvload [Kovra|DudOdo|DuvoRer] [XML table definition file] [data file]\n", ""},
+      {CSVLOAD,
+       {"Kovra", kMixed},
+       1,
+       "Usage: csvload [Kovra|DudOdo|DuvoRer] [XML table definition file] [CSV data file]\n",
+       ""},
+      {SSVLOAD,
+       {"Kovra", kMixed, file, "more"},
+       1,
+       "Usage: ssvload [Kovra|DudOdo|DuvoRer] [XML table definition file] [data file]\n",
+       ""},
       {CSVDUMP, {}, 1, "Usage: csvdump [Kovra|DudOdo|DuvoRer] [XML table definition file] [CSV data file]\n", ""},
       {CSVLOAD, {"Kovra", "/nonexistent.xml", file}, 2, "", "  Exiting...\n"},
       {SSVLOAD, {"Kovra", "/nonexistent.xml", file}, 2, "", "  Exiting...\n"},
@@ -101,7 +107,8 @@ TEST(CsvTools, FailedLoadsChangeNothingAndSaySo) {
     const char* host;
     const char* error;
   } cases[] = {
-      {"a CSV record with a field too many", CSVLOAD, kMixed, "n,note\n1,a\n2,b,c\n", nullptr, "csvload: could not read "},
+      {"a CSV record with a field too many", CSVLOAD, kMixed, "n,note\n1,a\n2,b,c\n", nullptr,
+       "csvload: could not read "},
       {"a CSV column the table lacks", CSVLOAD, kMixed, "n,colour\n1,red\n", nullptr, "csvload: could not read "},
       {"a CSV quote left open", CSVLOAD, kMixed, "n,note\n1,\"open\n", nullptr, "csvload: could not read "},
       {"an SSV record with a field too few", SSVLOAD, kMixed, "n note\n1 a\n2\n", nullptr, "ssvload: could not read "},

@@ -9,8 +9,7 @@ int main() {
   rawrecords::RawTimingMarker marker;
   marker.setTime(0x0000001200003039ull);
   std::cout << "installed library:" << marker;
-  const dbutils::daqconfig::IDSpec id(42, dbutils::daqconfig::IDSpec::SUBSYSTEM,
-                                      dbutils::daqconfig::IDSpec::DAQ);
+  const dbutils::daqconfig::IDSpec id(42, dbutils::daqconfig::IDSpec::SUBSYSTEM, dbutils::daqconfig::IDSpec::DAQ);
   std::cout << "installed configuration identifier: " << id.getConfigId() << std::endl;
   return marker.getTime() == 0x0000001200003039ull && id.isSubsystemConfiguration() ? 0 : 1;
 }

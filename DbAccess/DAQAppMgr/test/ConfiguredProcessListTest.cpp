@@ -41,7 +41,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 class ProcessListTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     savedDir = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
@@ -100,8 +100,8 @@ TEST_F(ProcessListTest, EnabledTexts) {
     const char* text;
     bool enabled;
   };
-  const Case cases[] = {{"true", true}, {"t", true},   {"TRUE", true}, {"1", true},  {"T", true},
-                        {"false", false}, {"f", false}, {"0", false},  {"no", false}, {"yes", false}};
+  const Case cases[] = {{"true", true},   {"t", true},  {"TRUE", true}, {"1", true},   {"T", true},
+                        {"false", false}, {"f", false}, {"0", false},   {"no", false}, {"yes", false}};
   std::vector<Texts> rows;
   for (const Case& c : cases) rows.push_back({c.text, "h1", c.text});
   Rows("DCM", rows);

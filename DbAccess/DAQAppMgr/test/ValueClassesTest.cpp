@@ -11,8 +11,7 @@ namespace {
 
 typedef std::vector<std::string> Texts;
 
-ApplicationType Type(const std::string& name, const Texts& exes, const std::string& start = "s",
-                     bool status = false) {
+ApplicationType Type(const std::string& name, const Texts& exes, const std::string& start = "s", bool status = false) {
   return ApplicationType(name, exes, start, "rs", "p", "rp", status, false);
 }
 

@@ -30,8 +30,7 @@ bool OwnRowsTable::rowAsParameterSet(int rowIndex, SimpleParameterSet& set, std:
   const quor::database::Row* row = _table->GetRow(rowIndex);
   for (std::string name : _table->GetColNames()) {
     boost::algorithm::to_lower(name);
-    if (DBColumnUtils::isInfrastructureColumn(name) || DBColumnUtils::isSubsystemConfigReferenceColumn(name))
-      continue;
+    if (DBColumnUtils::isInfrastructureColumn(name) || DBColumnUtils::isSubsystemConfigReferenceColumn(name)) continue;
     const quor::database::Column* column = row ? row->Col(name) : nullptr;
     std::string text;
     if (!column || !column->Get(text)) {

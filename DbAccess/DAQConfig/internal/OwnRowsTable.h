@@ -16,7 +16,7 @@ namespace daqconfig {
 // CFGMGR_DB_USER when that is set (both read through the environment cache).
 // A definition the table layer cannot read throws its std::runtime_error.
 class OwnRowsTable {
-public:
+ public:
   enum Status { LOADED, NO_CONNECTION, NO_TABLE, LOAD_FAILED };
 
   OwnRowsTable(const std::string& tableDefinitionFileName, int64_t subsystemConfigId);
@@ -31,7 +31,7 @@ public:
   // the first column that gives no text (NULL), naming it in badColumn.
   bool rowAsParameterSet(int rowIndex, SimpleParameterSet& set, std::string& badColumn);
 
-private:
+ private:
   std::unique_ptr<quor::database::Table> _table;
   std::string _detector;
   std::string _user;

@@ -35,12 +35,11 @@ LookupOutcome ReaderLookup::find(const GlobalNameSpec& nameSpec, const std::stri
   ancestry.clear();
   int64_t subsystemConfigId = 0;
   if (!NamedConfigUtils::getSubsystemConfigIdFromGlobalName(nameSpec, subsystemName, configType, subsystemConfigId,
-                                                             NamedConfigUtils::DEFAULT_GLOBAL_NAMES_TABLE_FILE,
-                                                             NamedConfigUtils::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE))
+                                                            NamedConfigUtils::DEFAULT_GLOBAL_NAMES_TABLE_FILE,
+                                                            NamedConfigUtils::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE))
     return LookupOutcome::NoConfiguration;
   const bool found = NamedConfigUtils::getConfigIdAncestry(IDSpec(subsystemConfigId, IDSpec::SUBSYSTEM, IDSpec::DAQ),
-                                                           ancestry,
-                                                           NamedConfigUtils::DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+                                                           ancestry, NamedConfigUtils::DEFAULT_GLOBAL_NAMES_TABLE_FILE);
   return settle(found, LookupOutcome::NoAncestry, ancestry);
 }
 

@@ -24,7 +24,7 @@ enum class LookupOutcome {
 // engine with the default names tables. On any outcome but Found the list
 // is left empty, never holding the ids gathered before a lookup failed.
 class ReaderLookup {
-public:
+ public:
   // Form 1: the list as given, unchecked.
   static LookupOutcome find(const std::vector<int64_t>& subsystemConfigIdList, const std::string& subsystemName,
                             const std::string& configType, std::vector<int64_t>& ancestry);
@@ -38,7 +38,7 @@ public:
   static LookupOutcome find(const int64_t& globalConfigId, const std::string& subsystemName,
                             const std::string& configType, std::vector<int64_t>& ancestry);
 
-private:
+ private:
   ReaderLookup() = delete;
 };
 

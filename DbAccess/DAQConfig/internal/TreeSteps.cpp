@@ -44,8 +44,7 @@ bool lookupNumber(const ConfigDataTree& tree, StepKeys keys, const StepKey& key,
   return true;
 }
 
-bool lookup(const ConfigDataTree& tree, StepKeys keys, const StepKey& key, const StepColumn& column,
-            StepValue& value) {
+bool lookup(const ConfigDataTree& tree, StepKeys keys, const StepKey& key, const StepColumn& column, StepValue& value) {
   switch (column.kind) {
     case ValueKind::Text:
       return lookupAs<std::string>(tree, keys, key, column.name, value.text);
@@ -85,8 +84,8 @@ ConfigDataSelector selectorFor(StepKeys keys, const std::string& dcmName) {
 bool runStep(const TreeStep& step, const std::vector<int64_t>& ancestry, const std::string& dcmName) {
   std::vector<std::string> columnNames;
   for (const StepColumn& column : step.columns) columnNames.push_back(column.name);
-  const ConfigDataTree tree(TreeSteps::TABLE_DIRECTORY + step.definition, ancestry,
-                            selectorFor(step.keys, dcmName), columnNames);
+  const ConfigDataTree tree(TreeSteps::TABLE_DIRECTORY + step.definition, ancestry, selectorFor(step.keys, dcmName),
+                            columnNames);
   StepValues values;
   switch (step.keys) {
     case StepKeys::SystemWide:

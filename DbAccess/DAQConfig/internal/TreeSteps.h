@@ -62,13 +62,12 @@ StepColumn collectedColumn(const std::string& name, ValueKind kind);
 // Per-FEB steps run FEB 0 to 63 and append a FEB's values only when all its
 // columns were found; per-pixel steps drop the list of the FEB that misses.
 class TreeSteps {
-public:
+ public:
   static const std::string TABLE_DIRECTORY;  // "QuorDatabase/tables/DAQConfig/"
 
-  static bool run(const std::vector<TreeStep>& steps, const std::vector<int64_t>& ancestry,
-                  const std::string& dcmName);
+  static bool run(const std::vector<TreeStep>& steps, const std::vector<int64_t>& ancestry, const std::string& dcmName);
 
-private:
+ private:
   TreeSteps() = delete;
 };
 

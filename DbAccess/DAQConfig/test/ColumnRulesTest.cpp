@@ -21,10 +21,11 @@ TEST(ColumnRulesTest, DefaultKeyElements) {
     bool known;
     const char* element;
   } cases[] = {
-      {"dcmname", true, "default"},   {"febid", true, "-1"},         {"pixelid", true, "-1"},
-      {"hostname", true, "default"},  {"tduname", true, "default"},  {"delaytype", true, "default"},
-      {"coolingstate", false, ""},    {"pvname", false, ""},         {"DCMName", false, ""},
-      {"", false, ""},
+      {"dcmname", true, "default"}, {"febid", true, "-1"},
+      {"pixelid", true, "-1"},      {"hostname", true, "default"},
+      {"tduname", true, "default"}, {"delaytype", true, "default"},
+      {"coolingstate", false, ""},  {"pvname", false, ""},
+      {"DCMName", false, ""},       {"", false, ""},
   };
   const DBColumnParams& params = DBColumnParams::getInstance();
   for (const Case& c : cases) {
@@ -44,12 +45,10 @@ TEST(ColumnRulesTest, ColumnClassesAreExactAndCaseSensitive) {
     const char* column;
     bool infrastructure, subsystemReference, namedReference;
   } cases[] = {
-      {"id", true, false, false},           {"inserttime", true, false, false},
-      {"insertuser", true, false, false},   {"updatetime", true, false, false},
-      {"updateuser", true, false, false},   {"subsyscfgid", false, true, true},
-      {"globalcfgid", false, false, true},  {"parentid", false, false, true},
-      {"ID", false, false, false},          {"SubsysCfgId", false, false, false},
-      {"dcmname", false, false, false},     {"id ", false, false, false},
+      {"id", true, false, false},           {"inserttime", true, false, false}, {"insertuser", true, false, false},
+      {"updatetime", true, false, false},   {"updateuser", true, false, false}, {"subsyscfgid", false, true, true},
+      {"globalcfgid", false, false, true},  {"parentid", false, false, true},   {"ID", false, false, false},
+      {"SubsysCfgId", false, false, false}, {"dcmname", false, false, false},   {"id ", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -81,10 +80,9 @@ TEST(ColumnRulesTest, SortingIsNumericOnlyWhenBothAre32BitIntegers) {
     const char* right;
     bool before;
   } cases[] = {
-      {"9", "10", true},       {"10", "9", false},           {"-1", "9", true},
-      {"9", "9", false},       {"9", "a", true},             {"10", "9a", true},
-      {"B", "a", true},        {"dcm-10", "dcm-2", true},    {"3000000000", "9", true},
-      {" 9", "10", true},      {"007", "10", true},
+      {"9", "10", true},         {"10", "9", false}, {"-1", "9", true},   {"9", "9", false},
+      {"9", "a", true},          {"10", "9a", true}, {"B", "a", true},    {"dcm-10", "dcm-2", true},
+      {"3000000000", "9", true}, {" 9", "10", true}, {"007", "10", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " < " + c.right);

@@ -56,10 +56,11 @@ TEST_F(ConfigDataTreeLookupTest, SelectorWithoutDefaultKeepsTheCallersElement) {
            {"warm", "default", "", "-1", "warm any", "3"}});
   const auto tree = Tree({1}, Texts{"coolingstate", "dcmname", "febid"});
   std::string value;
-  EXPECT_TRUE(tree->getEffectiveValueFor3Keys<std::string>(std::string("warm"), std::string("A"), 17, "setting", value));
+  EXPECT_TRUE(
+      tree->getEffectiveValueFor3Keys<std::string>(std::string("warm"), std::string("A"), 17, "setting", value));
   EXPECT_EQ(value, "warm any");
-  EXPECT_FALSE(tree->getEffectiveValueFor3Keys<std::string>(std::string("tepid"), std::string("A"), 17, "setting",
-                                                            value));
+  EXPECT_FALSE(
+      tree->getEffectiveValueFor3Keys<std::string>(std::string("tepid"), std::string("A"), 17, "setting", value));
   EXPECT_EQ(tree->getSelectorValueForDefault("coolingstate"), "NoDefault");
   EXPECT_EQ(tree->getSelectorValueForDefault("febid"), "-1");
   EXPECT_EQ(tree->getSelectorValueForDefault("setting"), "NoDefault");
@@ -136,8 +137,8 @@ TEST_F(ConfigDataTreeLookupTest, EveryCompiledInstanceAnswers) {
   EXPECT_TRUE((tree2->getEffectiveValueFor2Keys<double, std::string, int>(A, 1, "amount", d)));
   EXPECT_TRUE((tree2->getEffectiveValueFor2Keys<double, std::string, unsigned short>(A, u1, "amount", d)));
 
-  EXPECT_FALSE((tree3->getEffectiveValueFor3Keys<short, std::string, unsigned short, unsigned short>(
-      A, u1, u1, "amount", s)));
+  EXPECT_FALSE(
+      (tree3->getEffectiveValueFor3Keys<short, std::string, unsigned short, unsigned short>(A, u1, u1, "amount", s)));
   EXPECT_FALSE((tree3->getEffectiveValueFor3Keys<short, std::string, int, int>(A, 1, 1, "amount", s)));
   EXPECT_TRUE((tree3->getEffectiveValueFor3Keys<int, std::string, std::string, int>(warm, A, 1, "amount", i)));
   EXPECT_TRUE(

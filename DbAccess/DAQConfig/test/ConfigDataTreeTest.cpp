@@ -12,7 +12,7 @@ namespace {
 
 // Sets CONFIG_DATA_TREE_DEBUG for one scope (the cache flushed on both ends).
 class ScopedDebug {
-public:
+ public:
   explicit ScopedDebug(const char* value) {
     setenv("CONFIG_DATA_TREE_DEBUG", value, 1);
     quordaq::CacheManager::getInstance().flushCaches();
@@ -75,8 +75,10 @@ TEST_F(ConfigDataTreeTest, ResolvesKeysToTheNearestDefinition) {
            "  Selector = \"febid\", default = \"-1\"\n    Distinct values = -1, 3, 17\n"},
       {"within a configuration the first specific row and the last default row win",
        dcmFeb,
-       {{"", "X", "", "17", "first", "1"}, {"", "X", "", "17", "second", "2"},
-        {"", "X", "", "-1", "early", "3"}, {"", "X", "", "-1", "late", "4"}},
+       {{"", "X", "", "17", "first", "1"},
+        {"", "X", "", "17", "second", "2"},
+        {"", "X", "", "-1", "early", "3"},
+        {"", "X", "", "-1", "late", "4"}},
        {},
        {},
        "  Key=X/-1, amount=4, setting=late\n  Key=X/17, amount=1, setting=first\n" + std::string(kHeader) +
@@ -112,9 +114,8 @@ TEST_F(ConfigDataTreeTest, ResolvesKeysToTheNearestDefinition) {
        {},
        {},
        {},
-       std::string(kHeader) +
-           "  Selector = \"dcmname\", default = \"default\"\n    Distinct values = \n"
-           "  Selector = \"febid\", default = \"-1\"\n    Distinct values = \n"},
+       std::string(kHeader) + "  Selector = \"dcmname\", default = \"default\"\n    Distinct values = \n"
+                              "  Selector = \"febid\", default = \"-1\"\n    Distinct values = \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +124,12 @@ TEST_F(ConfigDataTreeTest, ResolvesKeysToTheNearestDefinition) {
     Rows(2, c.rows2);
     Rows(1, c.rows1);
     bool valid = false;
-    const std::string printed = PrintedWhileBuilding("3", [&] { return Tree({3, 2, 1}, c.selectors); }, &valid);
+    const std::string printed = PrintedWhileBuilding(
+        "3",
+        [&] {
+          return Tree({3, 2, 1}, c.selectors);
+        },
+        &valid);
     EXPECT_TRUE(valid);
     EXPECT_EQ(printed, kHeader + c.printed);
   }
@@ -211,8 +217,8 @@ TEST_F(ConfigDataTreeTest, ColumnTheTableLacksLeavesTheTreeInvalid) {
     ConfigDataSelector selector;
     for (const std::string& s : c.selectors) selector.addSelectionColumn(s);
     std::unique_ptr<ConfigDataTree> tree;
-    EXPECT_NO_THROW(tree = std::make_unique<ConfigDataTree>(Definition("TreeValues.xml"), Lineage{1}, selector,
-                                                            c.data));
+    EXPECT_NO_THROW(tree =
+                        std::make_unique<ConfigDataTree>(Definition("TreeValues.xml"), Lineage{1}, selector, c.data));
     EXPECT_FALSE(tree->hasValidData());
   }
 }
@@ -239,7 +245,10 @@ TEST_F(ConfigDataTreeTest, AutomaticSelectorsFollowTheColumnRules) {
       {"QuorDatabase/tables/DCS/APDHighVoltages.xml", true, {"coolingstate", "dcmname", "febid"}, {"voltage"}},
       // pixelid, febid, DCMName, coolingstate in definition order: each
       // inserted where the rule says, names lower-cased.
-      {"TreeAutoOrder.xml", false, {"coolingstate", "dcmname", "pixelid", "febid"}, {"setting", "tduname", "delaytype"}},
+      {"TreeAutoOrder.xml",
+       false,
+       {"coolingstate", "dcmname", "pixelid", "febid"},
+       {"setting", "tduname", "delaytype"}},
       {"TreePlain.xml", false, {}, {"setting", "amount"}},
   };
   for (const Case& c : cases) {

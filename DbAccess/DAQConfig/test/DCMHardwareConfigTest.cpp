@@ -19,7 +19,6 @@ using dbutils::daqconfig::DCMHardwareConfig;
 
 // Reads the protected members.
 struct HardwareView : DCMHardwareConfig {
-  using DCMHardwareConfig::DCMHardwareConfig;
   using DCMHardwareConfig::_asicRegisterValueList;
   using DCMHardwareConfig::_dataMutex;
   using DCMHardwareConfig::_dcmFirmwareLocation;
@@ -34,10 +33,11 @@ struct HardwareView : DCMHardwareConfig {
   using DCMHardwareConfig::_pulserParameterList;
   using DCMHardwareConfig::_subsystemConfigIdList;
   using DCMHardwareConfig::_timingSystemPort;
+  using DCMHardwareConfig::DCMHardwareConfig;
 };
 
 class HardwareConfig : public ReaderDb {
-protected:
+ protected:
   HardwareConfig()
       : ReaderDb({"DCMSystemParameters", "DCMFPGAFirmwareLocations", "FEBFPGAFirmwareLocations", "FEBEnableMasks",
                   "DCMDataDevParameters", "TimingSystemSettings", "DCMFPGAParameters", "DCMApplicationParameters",
@@ -59,8 +59,7 @@ TEST_F(HardwareConfig, RootDefaultsFillEveryMember) {
   EXPECT_EQ(config._numberOfHwConfigAttempts, 3);
   ASSERT_EQ(config._pixelEnableList.size(), 64u);
   ASSERT_EQ(config._asicRegisterValueList.size(), 64u);
-  EXPECT_EQ(config._asicRegisterValueList[63],
-            dbutils::daqconfig::ASICRegisterValueSet(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+  EXPECT_EQ(config._asicRegisterValueList[63], dbutils::daqconfig::ASICRegisterValueSet(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
   EXPECT_EQ(config._dsoPointsPerPixelList.size(), 64u);
   EXPECT_EQ(config._pulserParameterList.size(), 64u);
   ASSERT_EQ(config._pixelOffsetArray.size(), 64u);
@@ -109,16 +108,21 @@ TEST_F(HardwareConfig, EdgeCases) {
     std::function<void(const HardwareView&)> check;
   };
   const std::vector<Case> cases = {
-      {"bit 63 of the FEB mask counts FEB 63", {},
+      {"bit 63 of the FEB mask counts FEB 63",
+       {},
        [&](int64_t child) {
          Row("febenablemasks", child, {"dcmname", "mask"}, {"default", "-9223372036854775808"});
          Row("pixelenablemasks", child, {"dcmname", "febid", "mask"}, {kDcm, "63", "7"});
        },
        [](const HardwareView& c) { EXPECT_EQ(c.getEnabledPixelCount(), 3); }},
-      {"a mask of all ones counts 32, bit 31 included", {},
-       [&](int64_t child) { Row("pixelenablemasks", child, {"dcmname", "febid", "mask"}, {"default", "-1", "-1"}); },
+      {"a mask of all ones counts 32, bit 31 included",
+       {},
+       [&](int64_t child) {
+         Row("pixelenablemasks", child, {"dcmname", "febid", "mask"}, {"default", "-1", "-1"});
+       },
        [](const HardwareView& c) { EXPECT_EQ(c.getEnabledPixelCount(), 64); }},
-      {"FEB 17 without a mask: 17 entries, later lists empty", {"pixelenablemasks"},
+      {"FEB 17 without a mask: 17 entries, later lists empty",
+       {"pixelenablemasks"},
        [&](int64_t child) {
          std::vector<Texts> rows;
          for (int feb = 0; feb < 64; ++feb)
@@ -135,7 +139,8 @@ TEST_F(HardwareConfig, EdgeCases) {
          EXPECT_TRUE(c._pixelOffsetArray.empty());
          EXPECT_TRUE(c._pixelThresholdArray.empty());
        }},
-      {"pixel 9 of FEB 4 without an offset drops FEB 4's partial list", {"pixeloffsets"},
+      {"pixel 9 of FEB 4 without an offset drops FEB 4's partial list",
+       {"pixeloffsets"},
        [&](int64_t child) {
          std::vector<Texts> rows;
          for (int feb = 0; feb < 4; ++feb) rows.push_back({kDcm, std::to_string(feb), "-1", "1"});
@@ -148,16 +153,17 @@ TEST_F(HardwareConfig, EdgeCases) {
          EXPECT_TRUE(c._pixelThresholdArray.empty());
          EXPECT_EQ(c._pulserParameterList.size(), 64u);
        }},
-      {"a NULL location is empty and the load goes on", {},
+      {"a NULL location is empty and the load goes on",
+       {},
        [&](int64_t child) {
-         Row("dcmfpgafirmwarelocations", child, {"dcmname", "location", "forceProgramming"},
-             {"default", "NULL", "1"});
+         Row("dcmfpgafirmwarelocations", child, {"dcmname", "location", "forceProgramming"}, {"default", "NULL", "1"});
        },
        [](const HardwareView& c) {
          EXPECT_TRUE(c.hasValidData());
          EXPECT_EQ(c._dcmFirmwareLocation, "");
        }},
-      {"an enabled FEB beyond the pixel list counts 0", {"pixelenablemasks"},
+      {"an enabled FEB beyond the pixel list counts 0",
+       {"pixelenablemasks"},
        [&](int64_t child) {
          Row("febenablemasks", child, {"dcmname", "mask"}, {"default", "-1"});
          Rows("pixelenablemasks", child, {"dcmname", "febid", "mask"}, {{kDcm, "0", "3"}, {kDcm, "1", "1"}});
@@ -203,9 +209,10 @@ TEST_F(HardwareConfig, DeferredLoadAndReloadKeep64Entries) {
 // A configuration whose parent row is missing is not found: its own rows are
 // not passed off as a complete configuration.
 TEST_F(HardwareConfig, DanglingParentGivesNoData) {
-  db->Seed("namedglobalconfigurations", {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete",
-                                         "ischanging", "iscomplete", "inserttime"},
-           {{"3", "dangling", "normal", "Kovra", "NULL", "f", "f", "t", "2020-01-01 00:00:00"}});
+  db->Seed(
+      "namedglobalconfigurations",
+      {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete", "ischanging", "iscomplete", "inserttime"},
+      {{"3", "dangling", "normal", "Kovra", "NULL", "f", "f", "t", "2020-01-01 00:00:00"}});
   Subsystem(150, 3, "DCMApplication", "hardware", "999", "dangling");
   for (const char* table : {"dcmsystemparameters", "dcmfpgafirmwarelocations", "febfpgafirmwarelocations",
                             "febenablemasks", "dcmdatadevparameters", "timingsystemsettings", "dcmfpgaparameters",
@@ -238,7 +245,8 @@ TEST_F(HardwareConfig, HasValidDataWaitsForTheLoad) {
   quor::database::PGconnPtr locker = Connect(db->name());
   ASSERT_EQ(PQresultStatus(quor::database::PGresultPtr(PQexec(locker.get(), "BEGIN")).get()), PGRES_COMMAND_OK);
   ASSERT_EQ(PQresultStatus(
-                quor::database::PGresultPtr(PQexec(locker.get(), "LOCK TABLE pixelthresholds IN ACCESS EXCLUSIVE MODE")).get()),
+                quor::database::PGresultPtr(PQexec(locker.get(), "LOCK TABLE pixelthresholds IN ACCESS EXCLUSIVE MODE"))
+                    .get()),
             PGRES_COMMAND_OK);
   std::thread loader([&] { config.loadData(); });
   // Wait until the load's session waits for the lock.

@@ -16,21 +16,21 @@ using dbutils::daqconfig::DCMRunConfig;
 using dbutils::daqconfig::DDTConnectConfig;
 
 struct RunView : DCMRunConfig {
-  using DCMRunConfig::DCMRunConfig;
   using DCMRunConfig::_maxAllowedDelayInMilliSec;
   using DCMRunConfig::_milliSliceMode;
   using DCMRunConfig::_monitorFEBStatusLimit;
   using DCMRunConfig::_numberOfReadAttempts;
+  using DCMRunConfig::DCMRunConfig;
 };
 struct ConnectView : DCMConnectConfig {
-  using DCMConnectConfig::DCMConnectConfig;
   using DCMConnectConfig::_sendNumAttempt;
   using DCMConnectConfig::_sendSocketBufferSize;
   using DCMConnectConfig::_sendTimeoutInMilliSec;
+  using DCMConnectConfig::DCMConnectConfig;
 };
 struct DdtView : DDTConnectConfig {
-  using DDTConnectConfig::DDTConnectConfig;
   using DDTConnectConfig::_ddtConfigDataTree;
+  using DDTConnectConfig::DDTConnectConfig;
 };
 
 const char* const kDcm = "dcm-1-01-01";
@@ -46,7 +46,7 @@ const Texts kRunColumns = {"dcmname",
                            "monitorFEBStatusLimit"};
 
 class RunConfig : public ReaderDb {
-protected:
+ protected:
   RunConfig()
       : ReaderDb({"DCMSystemRunParameters", "DCMDataDevRunParameters", "DCMApplicationRunParameters",
                   "DCMApplicationConnectParameters", "DDTManagerConnectParameters"}) {}

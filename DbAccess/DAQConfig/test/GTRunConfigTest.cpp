@@ -13,13 +13,13 @@ namespace {
 using dbutils::daqconfig::GTRunConfig;
 
 struct GtView : GTRunConfig {
-  using GTRunConfig::GTRunConfig;
   using GTRunConfig::_ZebFilterList;
   using GTRunConfig::_ZebTriggerParams;
+  using GTRunConfig::GTRunConfig;
 };
 
 class GlobalTrigger : public ReaderDb {
-protected:
+ protected:
   GlobalTrigger()
       : ReaderDb({"CalibrationTriggers", "ExternalTriggers", "ManualTriggers", "SpillTriggers", "DataDrivenTriggers",
                   "SNEWSTriggers", "SuperNovaFilter", "DAQStatusTriggers", "SuperNovaTrigger", "TriggerOffsets",
@@ -106,9 +106,10 @@ TEST_F(GlobalTrigger, LookupFailures) {
   EXPECT_EQ(Thrown(dbutils::daqconfig::GlobalNameSpec("absent", "normal", "Kovra")),
             "ERROR in <GlobalTrigger>: Could not get ConfigId!");
   // Found through the global name, but its parent row is missing.
-  db->Seed("namedglobalconfigurations", {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete",
-                                         "ischanging", "iscomplete", "inserttime"},
-           {{"5", "dangling", "normal", "Kovra", "NULL", "f", "f", "t", "2020-01-01 00:00:00"}});
+  db->Seed(
+      "namedglobalconfigurations",
+      {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete", "ischanging", "iscomplete", "inserttime"},
+      {{"5", "dangling", "normal", "Kovra", "NULL", "f", "f", "t", "2020-01-01 00:00:00"}});
   Subsystem(550, 5, "GlobalTrigger", "run", "999", "gt-dangling");
   EXPECT_EQ(Thrown(dbutils::daqconfig::GlobalNameSpec("dangling", "normal", "Kovra")),
             "ERROR in <getConfigIdAncestry>:  Failed!");

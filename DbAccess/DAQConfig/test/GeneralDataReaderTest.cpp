@@ -7,7 +7,7 @@ namespace dbutils {
 namespace daqconfig {
 
 class GeneralDataReaderTestAccess {
-public:
+ public:
   static const std::vector<int64_t>& lineage(const GeneralDataReader& r) { return r._namedConfigLineage; }
   static const std::vector<std::string>& columns(const GeneralDataReader& r) { return r._selectionColumns; }
   static bool connected(const GeneralDataReader& r) { return r._hasValidConnection; }
@@ -33,7 +33,7 @@ typedef std::vector<int64_t> Ids;
 typedef std::vector<std::string> Texts;
 
 class GeneralDataReaderTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     db->MakeTable(Definition("TreeValues.xml"));
@@ -73,16 +73,23 @@ TEST_F(GeneralDataReaderTest, LineageFromTheAncestryOrAsPassed) {
     Texts columns;
   };
   Case cases[] = {
-      {"id, default names file picks the subsystem table", std::make_unique<GeneralDataReader>(path, id, nullptr),
-       {310, 300}, {}},
-      {"id, names file given", std::make_unique<GeneralDataReader>(path, id, "dcmname", &subsystemFile),
-       {310, 300}, {"dcmname"}},
-      {"id without a row keeps that id alone",
-       std::make_unique<GeneralDataReader>(path, noRow, "dcmname", "febid", nullptr), {1234}, {"dcmname", "febid"}},
-      {"list as passed", std::make_unique<GeneralDataReader>(path, Ids{5, 4}, "a", "b", "c", nullptr), {5, 4},
-       {"a", "b", "c"}},
-      {"empty list looks up configuration 0", std::make_unique<GeneralDataReader>(path, Ids{}, nullptr), {0, 300},
+      {"id, default names file picks the subsystem table",
+       std::make_unique<GeneralDataReader>(path, id, nullptr),
+       {310, 300},
        {}},
+      {"id, names file given",
+       std::make_unique<GeneralDataReader>(path, id, "dcmname", &subsystemFile),
+       {310, 300},
+       {"dcmname"}},
+      {"id without a row keeps that id alone",
+       std::make_unique<GeneralDataReader>(path, noRow, "dcmname", "febid", nullptr),
+       {1234},
+       {"dcmname", "febid"}},
+      {"list as passed",
+       std::make_unique<GeneralDataReader>(path, Ids{5, 4}, "a", "b", "c", nullptr),
+       {5, 4},
+       {"a", "b", "c"}},
+      {"empty list looks up configuration 0", std::make_unique<GeneralDataReader>(path, Ids{}, nullptr), {0, 300}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,8 +129,8 @@ TEST_F(GeneralDataReaderTest, ColumnWithoutDefaultRefusedAfterEarlierRangesWereS
 
 TEST_F(GeneralDataReaderTest, NoTableGivesNoRangesAndThrowsNothing) {
   std::unique_ptr<GeneralDataReader> reader;
-  EXPECT_NO_THROW(reader = std::make_unique<GeneralDataReader>(Definition("TreePlain.xml"), Ids{1}, "dcmname",
-                                                               nullptr));
+  EXPECT_NO_THROW(reader =
+                      std::make_unique<GeneralDataReader>(Definition("TreePlain.xml"), Ids{1}, "dcmname", nullptr));
   EXPECT_FALSE(Access::connected(*reader));
   EXPECT_FALSE(Access::setRanges(*reader, {"A"}, true));
 }

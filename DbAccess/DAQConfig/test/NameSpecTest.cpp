@@ -14,7 +14,7 @@ TEST(IDSpecTest, LevelAndSystemFromTheirValues) {
   struct Case {
     int level, system;
     bool subsystem, slowControls;
-  } cases[] = {{0, 0, false, false}, {1, 1, true, true}, {1, 0, true, false},
+  } cases[] = {{0, 0, false, false}, {1, 1, true, true},   {1, 0, true, false},
                {0, 1, false, true},  {7, 0, false, false}, {-1, 5, false, false}};
   for (const Case& c : cases) {
     const IDSpec id(5, static_cast<IDSpec::CONFIG_LEVEL>(c.level), static_cast<IDSpec::MAJOR_SYSTEM_TYPE>(c.system));
@@ -59,18 +59,17 @@ TEST(NameSpecTest, ConstructorsAndDefaults) {
 }
 
 TEST(NameSpecTest, SubsystemConstants) {
-  const std::pair<std::string, const char*> constants[] = {
-      {SubsystemNameSpec::DAQMONITOR_SUBSYSTEM_NAME, "DaqMonitor"},
-      {SubsystemNameSpec::DCM_SUBSYSTEM_NAME, "DCMApplication"},
-      {SubsystemNameSpec::DL_SUBSYSTEM_NAME, "DataLogger"},
-      {SubsystemNameSpec::GT_SUBSYSTEM_NAME, "GlobalTrigger"},
-      {SubsystemNameSpec::SM_SUBSYSTEM_NAME, "SimulationManager"},
-      {SubsystemNameSpec::DDT_SUBSYSTEM_NAME, "DDTManager"},
-      {SubsystemNameSpec::TDUMANAGER_SUBSYSTEM_NAME, "TDUManager"},
-      {SubsystemNameSpec::BNEVB_SUBSYSTEM_NAME, "BufferNodeEVB"},
-      {SubsystemNameSpec::CONNECT_CONFIG_TYPE, "connections"},
-      {SubsystemNameSpec::HARDWARE_CONFIG_TYPE, "hardware"},
-      {SubsystemNameSpec::RUN_CONFIG_TYPE, "run"}};
+  const std::pair<std::string, const char*> constants[] = {{SubsystemNameSpec::DAQMONITOR_SUBSYSTEM_NAME, "DaqMonitor"},
+                                                           {SubsystemNameSpec::DCM_SUBSYSTEM_NAME, "DCMApplication"},
+                                                           {SubsystemNameSpec::DL_SUBSYSTEM_NAME, "DataLogger"},
+                                                           {SubsystemNameSpec::GT_SUBSYSTEM_NAME, "GlobalTrigger"},
+                                                           {SubsystemNameSpec::SM_SUBSYSTEM_NAME, "SimulationManager"},
+                                                           {SubsystemNameSpec::DDT_SUBSYSTEM_NAME, "DDTManager"},
+                                                           {SubsystemNameSpec::TDUMANAGER_SUBSYSTEM_NAME, "TDUManager"},
+                                                           {SubsystemNameSpec::BNEVB_SUBSYSTEM_NAME, "BufferNodeEVB"},
+                                                           {SubsystemNameSpec::CONNECT_CONFIG_TYPE, "connections"},
+                                                           {SubsystemNameSpec::HARDWARE_CONFIG_TYPE, "hardware"},
+                                                           {SubsystemNameSpec::RUN_CONFIG_TYPE, "run"}};
   for (const auto& c : constants) EXPECT_EQ(c.first, c.second);
 }
 

@@ -12,7 +12,7 @@ typedef std::vector<int64_t> Ids;
 // Chain 42 -> 30 (obsolete) -> 7; 82 -> 81 -> 12 (no row); 5 <-> 6; 9 -> 9;
 // children of 42: 50 and 55 valid, 56 changing; 70 with only a changing child 71.
 class AncestryTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     Global(7, "root", "NULL", kIncomplete);
@@ -51,15 +51,26 @@ TEST_F(AncestryTest, IdAncestry) {
       {"id without a row", IDSpec(1234, IDSpec::GLOBAL, IDSpec::DAQ), {}, {1234}, false},
       {"two rows naming each other", IDSpec(5, IDSpec::GLOBAL, IDSpec::DAQ), {}, {5, 6}, false},
       {"a row naming itself", IDSpec(9, IDSpec::GLOBAL, IDSpec::DAQ), {}, {9}, false},
-      {"a loop among the caller's entries only is no loop", IDSpec(42, IDSpec::GLOBAL, IDSpec::DAQ), {30},
-       {30, 42, 30, 7}, true},
-      {"subsystem level picks the subsystem table", IDSpec(310, IDSpec::SUBSYSTEM, IDSpec::DAQ), {}, {310, 300},
+      {"a loop among the caller's entries only is no loop",
+       IDSpec(42, IDSpec::GLOBAL, IDSpec::DAQ),
+       {30},
+       {30, 42, 30, 7},
        true},
-      {"slow-controls global picks the DCS global table", IDSpec(42, IDSpec::GLOBAL, IDSpec::SLOWCONTROLS), {},
-       {42, 8}, true},
-      {"slow-controls subsystem picks the DCS subsystem table", IDSpec(42, IDSpec::SUBSYSTEM, IDSpec::SLOWCONTROLS),
-       {}, {42, 3}, true},
-      {"level 7 counts as global", IDSpec(42, static_cast<IDSpec::CONFIG_LEVEL>(7), IDSpec::DAQ), {}, {42, 30, 7},
+      {"subsystem level picks the subsystem table", IDSpec(310, IDSpec::SUBSYSTEM, IDSpec::DAQ), {}, {310, 300}, true},
+      {"slow-controls global picks the DCS global table",
+       IDSpec(42, IDSpec::GLOBAL, IDSpec::SLOWCONTROLS),
+       {},
+       {42, 8},
+       true},
+      {"slow-controls subsystem picks the DCS subsystem table",
+       IDSpec(42, IDSpec::SUBSYSTEM, IDSpec::SLOWCONTROLS),
+       {},
+       {42, 3},
+       true},
+      {"level 7 counts as global",
+       IDSpec(42, static_cast<IDSpec::CONFIG_LEVEL>(7), IDSpec::DAQ),
+       {},
+       {42, 30, 7},
        true},
   };
   for (const Case& c : cases) {

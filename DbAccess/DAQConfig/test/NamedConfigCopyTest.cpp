@@ -27,12 +27,13 @@ NCU::OverrideLookup lookup(const Overrides& overrides) {
 // a quote, a semicolon and a backslash; 30 "blank" with a NULL isobsolete;
 // subsystem 40 owned by 10.
 class CopyTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     Global(10, "src", "NULL", kValid, "2020-01-01 10:00:00");
-    db->Query("UPDATE namedglobalconfigurations SET description = 'desc', usagecount = 7, "
-              "updateuser = 'old' WHERE id = 10");
+    db->Query(
+        "UPDATE namedglobalconfigurations SET description = 'desc', usagecount = 7, "
+        "updateuser = 'old' WHERE id = 10");
     Global(20, "it's; a \\ name", "NULL");
     Global(30, "blank", "NULL");
     db->Query("UPDATE namedglobalconfigurations SET isobsolete = NULL WHERE id = 30");
@@ -42,8 +43,7 @@ protected:
                        bool force = false, bool link = true, bool subsystem = false) {
     return NCU::_copyConfig(subsystem, IDSpec(source, subsystem ? IDSpec::SUBSYSTEM : IDSpec::GLOBAL, IDSpec::DAQ),
                             link, lookup(overrides), baseline, force, resultId,
-                            subsystem ? NCU::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE
-                                      : NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE);
+                            subsystem ? NCU::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE : NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE);
   }
   std::string Value(const std::string& sql) const { return db->Query(sql); }
   std::string Rows() const { return Value("SELECT count(*) FROM namedglobalconfigurations"); }
@@ -66,9 +66,10 @@ TEST_F(CopyTest, NewRowColumnByColumn) {
   // No link: parentid takes the table's default. Bookkeeping overrides are
   // ignored; a bool column takes integers as false (0) or true.
   db->Query("UPDATE namedglobalconfigurations SET ischanging = false WHERE id = 31");
-  const Overrides overrides{{"id", "999"}, {"usagecount", "5"}, {"parentid", "3"}, {"ischanging", "0"},
-                            {"iscomplete", "1"}, {"inserttime", "2001-01-01 00:00:00"}, {"insertuser", "x"},
-                            {"updateuser", "x"}, {"isobsolete", "-5"}, {"nosuchcolumn", "x"}};
+  const Overrides overrides{{"id", "999"},        {"usagecount", "5"}, {"parentid", "3"},
+                            {"ischanging", "0"},  {"iscomplete", "1"}, {"inserttime", "2001-01-01 00:00:00"},
+                            {"insertuser", "x"},  {"updateuser", "x"}, {"isobsolete", "-5"},
+                            {"nosuchcolumn", "x"}};
   ASSERT_EQ(Copy(10, overrides, "", true, false).code, NCU::COPY_SUCCEEDED);
   EXPECT_EQ(resultId, 32);
   EXPECT_EQ(Value("SELECT concat_ws('|', parentid, usagecount, isobsolete, ischanging, iscomplete, insertuser, "
@@ -96,11 +97,26 @@ TEST_F(CopyTest, Refusals) {
     std::string message;
   } cases[] = {
       {"no source row", 999, {}, "", false, 12, "The lookup of the input global configuration ID failed."},
-      {"changed key with any row of it", 10, {{"name", "blank"}}, "", false, 14,
+      {"changed key with any row of it",
+       10,
+       {{"name", "blank"}},
+       "",
+       false,
+       14,
        "Found intermediate changes in the target configuration (e.g. globalConfigId = 30)."},
-      {"a source NULL in a bool column", 30, {}, "", false, 12,
+      {"a source NULL in a bool column",
+       30,
+       {},
+       "",
+       false,
+       12,
        "The writing of the new global configuration into the database failed."},
-      {"a baseline that is no time", 10, {}, "never", false, 12,
+      {"a baseline that is no time",
+       10,
+       {},
+       "never",
+       false,
+       12,
        "Unable to check if there are intermediate changes in the target configuration."},
   };
   for (const Case& c : cases) {
@@ -174,7 +190,8 @@ TEST_F(CopyTest, SubsystemCopy) {
   const quordaq::Status s = Copy(40, {{"globalcfgid", "77"}}, "", false, true, true);
   ASSERT_EQ(s.code, NCU::COPY_SUCCEEDED) << s.message;
   EXPECT_EQ(Value("SELECT concat_ws('|', subsystemname, configtype, globalcfgid, parentid) "
-                  "FROM namedsubsystemconfigurations WHERE id = " + std::to_string(resultId)),
+                  "FROM namedsubsystemconfigurations WHERE id = " +
+                  std::to_string(resultId)),
             "DataLogger|run|77|40");
   const quordaq::Status busy = Copy(40, {}, "", true, true, true);
   EXPECT_EQ(busy.message, "Concurrent changes are in progress (subsystemConfigId = " + std::to_string(resultId) + ").");
@@ -192,8 +209,9 @@ TEST_F(CopyTest, FailuresAfterTheInsertKeepNoRow) {
   EXPECT_EQ(Copy(10).message, "The lookup of the new global configuration ID failed.");  // not 13
   db->Query("ALTER SEQUENCE namedglobalconfigurations_id_seq OWNED BY namedglobalconfigurations.id");
 
-  db->Query("ALTER TABLE namedglobalconfigurations ADD CONSTRAINT onekey UNIQUE (name, dcmopmode, detectorname) "
-            "DEFERRABLE INITIALLY DEFERRED");
+  db->Query(
+      "ALTER TABLE namedglobalconfigurations ADD CONSTRAINT onekey UNIQUE (name, dcmopmode, detectorname) "
+      "DEFERRABLE INITIALLY DEFERRED");
   s = Copy(10);
   EXPECT_EQ(s.code, NCU::COPY_FAILED);
   EXPECT_EQ(s.message, "The writing of the new global configuration into the database failed.");
@@ -242,12 +260,12 @@ TEST_F(CopyTest, ConcurrentCopiesAreSerialised) {
       EXPECT_EQ(ra.first, NCU::COPY_SUCCEEDED);
       EXPECT_EQ(rb.first, NCU::COPY_SUCCEEDED);
       EXPECT_NE(ra.second, rb.second);
-      EXPECT_EQ(Value("SELECT name || description FROM namedglobalconfigurations WHERE id = " +
-                      std::to_string(ra.second)),
-                "k1desc");
-      EXPECT_EQ(Value("SELECT name || description FROM namedglobalconfigurations WHERE id = " +
-                      std::to_string(rb.second)),
-                "k2desc");
+      EXPECT_EQ(
+          Value("SELECT name || description FROM namedglobalconfigurations WHERE id = " + std::to_string(ra.second)),
+          "k1desc");
+      EXPECT_EQ(
+          Value("SELECT name || description FROM namedglobalconfigurations WHERE id = " + std::to_string(rb.second)),
+          "k2desc");
     }
     db->Query("UPDATE namedglobalconfigurations SET ischanging = false");
   }

@@ -19,7 +19,7 @@ const char kGlobal[] = "namedglobalconfigurations";
 std::string plainNames() { return std::string(QUOR_CFG_TEST_TABLES) + "/PlainNames.xml"; }
 
 class DoneTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     Global(10, "busy", "NULL", kChanging);
@@ -27,8 +27,7 @@ protected:
   }
   // ischanging, iscomplete of one row as "t"/"f".
   std::string Flags(long id, const std::string& table = kGlobal) const {
-    return db->Query("SELECT ischanging::text || iscomplete::text FROM " + table + " WHERE id = " +
-                     std::to_string(id));
+    return db->Query("SELECT ischanging::text || iscomplete::text FROM " + table + " WHERE id = " + std::to_string(id));
   }
   // Waits until someone waits for a lock on the table: polls pg_locks.
   int WaitForLockWaiters(int count, const std::string& table = kGlobal) const {

@@ -11,7 +11,7 @@ namespace {
 // and its newer instance 31 (2021). Subsystems: 300 obsolete of 10, 301 with
 // no global, 400 valid of 15 and a newer obsolete 401 of 10.
 class ListingsTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     db->MakeShippedTable("QuorDatabase/tables/RunHistory/Runs.xml");
@@ -29,8 +29,9 @@ protected:
              {{"301", "orphan", "normal", "Kovra", "DataLogger", "run", "NULL", "f", "f", "t", kTime}});
     Subsystem(400, 15, "DCM", "hardware");
     Subsystem(401, 10, "DCM", "hardware", "NULL", kObsolete);
-    db->Query("INSERT INTO runs (run, partition, detector, configid) VALUES "
-              "(1000, 1, 'Kovra', 12), (1001, 1, 'Kovra', 30), (1002, 2, 'Kovra', 10), (999, 1, 'DudOdo', 31)");
+    db->Query(
+        "INSERT INTO runs (run, partition, detector, configid) VALUES "
+        "(1000, 1, 'Kovra', 12), (1001, 1, 'Kovra', 30), (1002, 2, 'Kovra', 10), (999, 1, 'DudOdo', 31)");
   }
 
   static std::string idOf(const NCU::NamedConfigDetailsPtr& details) {
@@ -45,18 +46,20 @@ TEST_F(ListingsTest, NewestGlobalConfigurations) {
     NCU::NamedConfigDetailsPtr result;
     const char* id;
   } cases[] = {
-      {"a valid child, not its changing one", NCU::getNewestGlobalConfigFromGlobalId(IDSpec(10, IDSpec::GLOBAL, IDSpec::DAQ)),
-       "12"},
+      {"a valid child, not its changing one",
+       NCU::getNewestGlobalConfigFromGlobalId(IDSpec(10, IDSpec::GLOBAL, IDSpec::DAQ)), "12"},
       {"no valid child: itself", NCU::getNewestGlobalConfigFromGlobalId(IDSpec(15, IDSpec::GLOBAL, IDSpec::DAQ)), "15"},
       {"parent links in a cycle end at the last new id",
        NCU::getNewestGlobalConfigFromGlobalId(IDSpec(20, IDSpec::GLOBAL, IDSpec::DAQ)), "21"},
-      {"no such configuration", NCU::getNewestGlobalConfigFromGlobalId(IDSpec(77, IDSpec::GLOBAL, IDSpec::DAQ)), "null"},
+      {"no such configuration", NCU::getNewestGlobalConfigFromGlobalId(IDSpec(77, IDSpec::GLOBAL, IDSpec::DAQ)),
+       "null"},
       {"an obsolete subsystem row still leads to its global",
        NCU::getNewestGlobalConfigFromSubsystemId(IDSpec(300, IDSpec::SUBSYSTEM, IDSpec::DAQ)), "12"},
-      {"a subsystem row without a global", NCU::getNewestGlobalConfigFromSubsystemId(IDSpec(301, IDSpec::SUBSYSTEM, IDSpec::DAQ)),
-       "null"},
+      {"a subsystem row without a global",
+       NCU::getNewestGlobalConfigFromSubsystemId(IDSpec(301, IDSpec::SUBSYSTEM, IDSpec::DAQ)), "null"},
       {"by name: the newest valid subsystem row",
-       NCU::getNewestGlobalConfigFromSubsystemName(SubsystemNameSpec("sub", "normal", "Kovra", "DCM", "hardware")), "15"},
+       NCU::getNewestGlobalConfigFromSubsystemName(SubsystemNameSpec("sub", "normal", "Kovra", "DCM", "hardware")),
+       "15"},
       {"by name: only invalid rows",
        NCU::getNewestGlobalConfigFromSubsystemName(SubsystemNameSpec("sub", "normal", "Kovra", "DataLogger", "run")),
        "null"},
@@ -80,10 +83,11 @@ TEST_F(ListingsTest, NewestInstanceOfTheLatestUsedConfiguration) {
 }
 
 class RecentTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
-    for (int i = 1; i <= 5; ++i) Global(i, "cfg" + std::to_string(i), "NULL", kValid, "2020-01-0" + std::to_string(i) + " 00:00:00");
+    for (int i = 1; i <= 5; ++i)
+      Global(i, "cfg" + std::to_string(i), "NULL", kValid, "2020-01-0" + std::to_string(i) + " 00:00:00");
     Global(6, "changing", "NULL", kChanging, "2020-01-09 00:00:00");
   }
   static std::string names(const NCU::GlobalNameSpecList& list) {
@@ -110,14 +114,14 @@ TEST_F(RecentTest, NewestValidFirstByOffsetAndLimit) {
 // Groups: "a" sum 10 latest 2020-03; "b" sum 10 latest 2020-04; "c" sum 10
 // latest 2020-04; "d" sum 5; "e" every count NULL; "x" only invalid rows.
 class AvailableTest : public NamesDb {
-protected:
+ protected:
   void Row(const std::string& table, long id, const std::string& name, const std::string& count,
            const std::string& time, const std::string& detector = "Kovra", const std::string& subsystem = "",
            const char* const state[3] = kValid) {
-    std::vector<std::string> columns{"id", "name", "dcmopmode", "detectorname", "usagecount", "inserttime",
-                                     "isobsolete", "ischanging", "iscomplete"};
-    std::vector<std::string> values{std::to_string(id), name, "normal", detector, count, time,
-                                    state[0], state[1], state[2]};
+    std::vector<std::string> columns{"id",         "name",       "dcmopmode",  "detectorname", "usagecount",
+                                     "inserttime", "isobsolete", "ischanging", "iscomplete"};
+    std::vector<std::string> values{std::to_string(id), name,     "normal", detector, count, time,
+                                    state[0],           state[1], state[2]};
     if (!subsystem.empty()) {
       columns.insert(columns.end(), {"subsystemname", "configtype", "globalcfgid"});
       values.insert(values.end(), {subsystem, "run", "1"});

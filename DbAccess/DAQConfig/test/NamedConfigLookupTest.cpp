@@ -12,7 +12,7 @@ namespace {
 const char kGlobal[] = "namedglobalconfigurations";
 
 class LookupTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     Global(17, "pair", "NULL");
@@ -59,8 +59,8 @@ TEST_F(LookupTest, GlobalConfigId) {
       {"incomplete only", name("half"), NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, -1},
       {"no such name", name("none"), NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, -1},
       {"other detector", GlobalNameSpec("pair", "normal", "DuvoRer"), NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, -1},
-      {"quote, semicolon and backslash as plain text", name("it's; a \\ name"),
-       NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, 50},
+      {"quote, semicolon and backslash as plain text", name("it's; a \\ name"), NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE,
+       50},
       {"slow controls: default turns into the DCS table", name("pair", false, true),
        NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, 700},
       {"slow controls: any other file as passed", name("pair", false, true),

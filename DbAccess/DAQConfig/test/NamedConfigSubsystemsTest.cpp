@@ -14,7 +14,7 @@ const char kSub[] = "namedsubsystemconfigurations";
 // run) owned by 100; 501 (DCMApplication, hardware) and 502 (DCMApplication,
 // run) owned by 90; 501 has parent 480, a root. The same in the DCS tables.
 class SubsystemsTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
     for (const char* prefix : {"", "dcs"}) {
@@ -79,9 +79,9 @@ TEST_F(SubsystemsTest, OneSubsystemConfiguration) {
     const char* what;
     std::string subsystem, type;
     bool ok;
-    int64_t fromId;        // by global id (0 on a miss)
-    Ids ancestry;          // by global id
-    int64_t fromName;      // by global name (-1 untouched)
+    int64_t fromId;    // by global id (0 on a miss)
+    Ids ancestry;      // by global id
+    int64_t fromName;  // by global name (-1 untouched)
   } cases[] = {
       {"own row", "DCMApplication", "run", true, 610, {610}, 610},
       {"inherited row", "DCMApplication", "hardware", true, 501, {501, 480}, 501},

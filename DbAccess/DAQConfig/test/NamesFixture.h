@@ -18,8 +18,8 @@ typedef dbutils::daqconfig::NamedConfigUtils NCU;
 // engine's environment pointed at it (detector Kovra, no CFGMGR_DB_USER,
 // USER "tester").
 class NamesDb : public testing::Test {
-protected:
-  static constexpr const char* kValid[3] = {"f", "f", "t"};      // isobsolete, ischanging, iscomplete
+ protected:
+  static constexpr const char* kValid[3] = {"f", "f", "t"};  // isobsolete, ischanging, iscomplete
   static constexpr const char* kChanging[3] = {"f", "t", "f"};
   static constexpr const char* kObsolete[3] = {"t", "f", "t"};
   static constexpr const char* kIncomplete[3] = {"f", "f", "f"};
@@ -27,9 +27,9 @@ protected:
 
   void SetUp() override {
     db = std::make_unique<TestDatabase>();
-    for (const std::string* file : {&NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, &NCU::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE,
-                                    &NCU::DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE,
-                                    &NCU::DEFAULT_DCS_SUBSYSTEM_NAMES_TABLE_FILE})
+    for (const std::string* file :
+         {&NCU::DEFAULT_GLOBAL_NAMES_TABLE_FILE, &NCU::DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE,
+          &NCU::DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE, &NCU::DEFAULT_DCS_SUBSYSTEM_NAMES_TABLE_FILE})
       db->MakeShippedTable(*file);
     env = std::make_unique<ScopedDbEnvironment>(db->name(), "Kovra", nullptr, "tester");
   }
@@ -41,9 +41,10 @@ protected:
   // A global row: mode "normal", detector "Kovra"; parent "NULL" for a root.
   void Global(const std::string& table, long id, const std::string& name, const std::string& parent,
               const char* const state[3] = kValid, const std::string& time = kTime) {
-    db->Seed(table, {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete", "ischanging", "iscomplete",
-                     "inserttime"},
-             {{std::to_string(id), name, "normal", "Kovra", parent, state[0], state[1], state[2], time}});
+    db->Seed(
+        table,
+        {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete", "ischanging", "iscomplete", "inserttime"},
+        {{std::to_string(id), name, "normal", "Kovra", parent, state[0], state[1], state[2], time}});
   }
   void Global(long id, const std::string& name, const std::string& parent, const char* const state[3] = kValid,
               const std::string& time = kTime) {
@@ -53,10 +54,11 @@ protected:
   void Subsystem(const std::string& table, long id, long globalId, const std::string& subsystem,
                  const std::string& type, const std::string& parent = "NULL", const char* const state[3] = kValid,
                  const std::string& name = "sub") {
-    db->Seed(table, {"id", "name", "dcmopmode", "detectorname", "subsystemname", "configtype", "globalcfgid",
-                     "parentid", "isobsolete", "ischanging", "iscomplete", "inserttime"},
-             {{std::to_string(id), name, "normal", "Kovra", subsystem, type, std::to_string(globalId), parent,
-               state[0], state[1], state[2], kTime}});
+    db->Seed(table,
+             {"id", "name", "dcmopmode", "detectorname", "subsystemname", "configtype", "globalcfgid", "parentid",
+              "isobsolete", "ischanging", "iscomplete", "inserttime"},
+             {{std::to_string(id), name, "normal", "Kovra", subsystem, type, std::to_string(globalId), parent, state[0],
+               state[1], state[2], kTime}});
   }
   void Subsystem(long id, long globalId, const std::string& subsystem, const std::string& type,
                  const std::string& parent = "NULL", const char* const state[3] = kValid,

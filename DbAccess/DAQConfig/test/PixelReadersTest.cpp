@@ -14,7 +14,7 @@ using dbutils::daqconfig::PixelThresholds;
 // Global configuration 1 owns the hardware root 100, whose FEB mask 3
 // enables FEBs 0 and 1 with pixel mask 15, threshold 300 everywhere.
 class PixelReaders : public ReaderDb {
-protected:
+ protected:
   PixelReaders() : ReaderDb({"FEBEnableMasks", "PixelEnableMasks", "PixelThresholds"}) {}
   static PixelEnableMasks Masks(std::vector<std::string> dcms) { return PixelEnableMasks(kBaseGlobal, dcms); }
 };

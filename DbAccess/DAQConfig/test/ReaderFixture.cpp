@@ -52,9 +52,9 @@ const std::vector<std::pair<int64_t, RootRows>>& rootRows() {
       {200, {"dcmdatadevrunparameters", {"dcmname", "numberOfReadAttempts"}, {"default", "3"}}},
       {200,
        {"dcmapplicationrunparameters",
-        {"dcmname", "milliSliceMode", "milliSliceCalculateCheckSum", "corruptMessageLimit",
-         "corruptMessageResetCount", "monitorMetricSendTimeInterval", "monitorCtrlRegGeneralStatus",
-         "maxAllowedDelayInMilliSec", "monitorFEBStatusTimeInterval", "monitorFEBStatusLimit"},
+        {"dcmname", "milliSliceMode", "milliSliceCalculateCheckSum", "corruptMessageLimit", "corruptMessageResetCount",
+         "monitorMetricSendTimeInterval", "monitorCtrlRegGeneralStatus", "maxAllowedDelayInMilliSec",
+         "monitorFEBStatusTimeInterval", "monitorFEBStatusLimit"},
         {"default", "mode-root", "1", "2", "3", "4", "5", "6", "7", "8"}}},
       {300,
        {"dcmapplicationconnectparameters",
@@ -95,8 +95,8 @@ void ReaderDb::SetUp() {
   for (const std::string& table : _tables) db->MakeShippedTable("QuorDatabase/tables/DAQConfig/" + table + ".xml");
   env = std::make_unique<ScopedDbEnvironment>(db->name(), "Kovra", nullptr, "tester");
 
-  const Texts globalColumns = {"id", "name", "dcmopmode", "detectorname", "parentid", "isobsolete", "ischanging",
-                               "iscomplete", "inserttime"};
+  const Texts globalColumns = {"id",         "name",       "dcmopmode",  "detectorname", "parentid",
+                               "isobsolete", "ischanging", "iscomplete", "inserttime"};
   db->Seed("namedglobalconfigurations", globalColumns,
            {{"1", "base", "normal", "Kovra", "NULL", "f", "f", "t", "2020-01-01 00:00:00"},
             {"2", "derived", "normal", "Kovra", "1", "f", "f", "t", "2020-01-01 00:00:00"}});
@@ -113,8 +113,7 @@ void ReaderDb::SetUp() {
   for (const Pair& pair : pairs) {
     const std::string name = *pair.subsystem + "-" + *pair.type;
     Subsystem(pair.root, kBaseGlobal, *pair.subsystem, *pair.type, "NULL", name + "-root");
-    Subsystem(pair.root + 1, kDerivedGlobal, *pair.subsystem, *pair.type, std::to_string(pair.root),
-              name + "-child");
+    Subsystem(pair.root + 1, kDerivedGlobal, *pair.subsystem, *pair.type, std::to_string(pair.root), name + "-child");
   }
   for (const Pair& pair : pairs) SeedRoot(static_cast<Root>(pair.root), pair.root);
 }
@@ -149,8 +148,7 @@ ScopedTablePath::~ScopedTablePath() {
   quordaq::CacheManager::getInstance().flushCaches();
 }
 
-void ReaderDb::Rows(const std::string& table, int64_t cfg, const Texts& columns,
-                    const std::vector<Texts>& rows) const {
+void ReaderDb::Rows(const std::string& table, int64_t cfg, const Texts& columns, const std::vector<Texts>& rows) const {
   Texts allColumns = columns;
   allColumns.insert(allColumns.begin(), "subsyscfgid");
   std::vector<Texts> allRows;
@@ -166,8 +164,8 @@ void ReaderDb::Subsystem(int64_t id, int64_t globalId, const std::string& subsys
   db->Seed("namedsubsystemconfigurations",
            {"id", "name", "dcmopmode", "detectorname", "subsystemname", "configtype", "globalcfgid", "parentid",
             "isobsolete", "ischanging", "iscomplete", "inserttime"},
-           {{std::to_string(id), name, "normal", "Kovra", subsystem, type, std::to_string(globalId), parent, "f",
-             "f", "t", "2020-01-01 00:00:00"}});
+           {{std::to_string(id), name, "normal", "Kovra", subsystem, type, std::to_string(globalId), parent, "f", "f",
+             "t", "2020-01-01 00:00:00"}});
 }
 
 }  // namespace quortest

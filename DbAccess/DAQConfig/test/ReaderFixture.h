@@ -27,7 +27,7 @@ typedef std::vector<std::string> Texts;
 // the tree readers are valid over {child, root} and the readers of the
 // configuration's own rows over {root}; a case adds only its own rows.
 class ReaderDb : public testing::Test {
-protected:
+ protected:
   enum Root : int64_t {
     kHardware = 100,
     kRun = 200,
@@ -68,14 +68,14 @@ protected:
   // The name of the child ("child") or the root ("root") of a pair.
   static dbutils::daqconfig::SubsystemNameSpec SubsystemName(const std::string& subsystem, const std::string& type,
                                                              const std::string& which = "child") {
-    return dbutils::daqconfig::SubsystemNameSpec(subsystem + "-" + type + "-" + which, "normal", "Kovra",
-                                                 subsystem, type);
+    return dbutils::daqconfig::SubsystemNameSpec(subsystem + "-" + type + "-" + which, "normal", "Kovra", subsystem,
+                                                 type);
   }
 
   std::unique_ptr<TestDatabase> db;
   std::unique_ptr<ScopedDbEnvironment> env;
 
-private:
+ private:
   Texts _tables;
 };
 
@@ -83,13 +83,13 @@ private:
 // QUORDB_TABLE_PATH, for one scope: test copies of definitions written there
 // are found first, the shipped ones through the path.
 class ScopedTablePath {
-public:
+ public:
   explicit ScopedTablePath(const std::string& directory);
   ~ScopedTablePath();
   ScopedTablePath(const ScopedTablePath&) = delete;
   ScopedTablePath& operator=(const ScopedTablePath&) = delete;
 
-private:
+ private:
   std::unique_ptr<std::string> _saved;
   std::string _workingDirectory;
 };

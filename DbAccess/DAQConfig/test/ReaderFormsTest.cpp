@@ -18,17 +18,46 @@ namespace {
 using namespace dbutils::daqconfig;
 
 class ReaderForms : public ReaderDb {
-protected:
+ protected:
   ReaderForms()
-      : ReaderDb({"DCMSystemParameters", "DCMFPGAFirmwareLocations", "FEBFPGAFirmwareLocations", "FEBEnableMasks",
-                  "DCMDataDevParameters", "TimingSystemSettings", "DCMFPGAParameters", "DCMApplicationParameters",
-                  "PixelEnableMasks", "ASICRegisterSettings", "DSODataRegulatorSettings", "FEBPulserParameters",
-                  "PixelOffsets", "PixelThresholds", "DCMSystemRunParameters", "DCMDataDevRunParameters",
-                  "DCMApplicationRunParameters", "DCMApplicationConnectParameters", "DDTManagerConnectParameters",
-                  "CalibrationTriggers", "ExternalTriggers", "ManualTriggers", "SpillTriggers", "DataDrivenTriggers",
-                  "SNEWSTriggers", "SuperNovaFilter", "DAQStatusTriggers", "SuperNovaTrigger", "TriggerOffsets",
-                  "GlobalThrottle", "DDTThrottle", "GTQueue", "SNEWSPipe", "GTGeneral", "DataLoggerStreams",
-                  "DataLoggerSystemParameters", "BNEVBRunParameters", "DaqMonitorRunParameters"}) {}
+      : ReaderDb({"DCMSystemParameters",
+                  "DCMFPGAFirmwareLocations",
+                  "FEBFPGAFirmwareLocations",
+                  "FEBEnableMasks",
+                  "DCMDataDevParameters",
+                  "TimingSystemSettings",
+                  "DCMFPGAParameters",
+                  "DCMApplicationParameters",
+                  "PixelEnableMasks",
+                  "ASICRegisterSettings",
+                  "DSODataRegulatorSettings",
+                  "FEBPulserParameters",
+                  "PixelOffsets",
+                  "PixelThresholds",
+                  "DCMSystemRunParameters",
+                  "DCMDataDevRunParameters",
+                  "DCMApplicationRunParameters",
+                  "DCMApplicationConnectParameters",
+                  "DDTManagerConnectParameters",
+                  "CalibrationTriggers",
+                  "ExternalTriggers",
+                  "ManualTriggers",
+                  "SpillTriggers",
+                  "DataDrivenTriggers",
+                  "SNEWSTriggers",
+                  "SuperNovaFilter",
+                  "DAQStatusTriggers",
+                  "SuperNovaTrigger",
+                  "TriggerOffsets",
+                  "GlobalThrottle",
+                  "DDTThrottle",
+                  "GTQueue",
+                  "SNEWSPipe",
+                  "GTGeneral",
+                  "DataLoggerStreams",
+                  "DataLoggerSystemParameters",
+                  "BNEVBRunParameters",
+                  "DaqMonitorRunParameters"}) {}
 
   // Constructs the reader through each form; every one finds the root.
   template <typename Reader, typename... Extra>
@@ -47,8 +76,7 @@ protected:
 
 TEST_F(ReaderForms, EveryReaderFindsItsConfiguration) {
   typedef SubsystemNameSpec S;
-  AllForms<DCMHardwareConfig>(kHardware, S::DCM_SUBSYSTEM_NAME, S::HARDWARE_CONFIG_TYPE, std::string("dcm-1"),
-                              true);
+  AllForms<DCMHardwareConfig>(kHardware, S::DCM_SUBSYSTEM_NAME, S::HARDWARE_CONFIG_TYPE, std::string("dcm-1"), true);
   AllForms<DCMRunConfig>(kRun, S::DCM_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE, std::string("dcm-1"));
   AllForms<DCMConnectConfig>(kConnect, S::DCM_SUBSYSTEM_NAME, S::CONNECT_CONFIG_TYPE, std::string("dcm-1"));
   AllForms<DDTConnectConfig>(kDdt, S::DDT_SUBSYSTEM_NAME, S::CONNECT_CONFIG_TYPE);

@@ -22,12 +22,12 @@ namespace {
 using namespace dbutils::daqconfig;
 
 struct RunView : DCMRunConfig {
-  using DCMRunConfig::DCMRunConfig;
   using DCMRunConfig::_milliSliceMode;
+  using DCMRunConfig::DCMRunConfig;
 };
 
 class ReaderNulls : public ReaderDb {
-protected:
+ protected:
   ReaderNulls()
       : ReaderDb({"DCMSystemParameters", "DCMFPGAFirmwareLocations", "FEBFPGAFirmwareLocations", "FEBEnableMasks",
                   "PixelEnableMasks", "PixelThresholds", "DCMSystemRunParameters", "DCMDataDevRunParameters",
@@ -55,15 +55,19 @@ TEST_F(ReaderNulls, EachReaderKeepsItsRule) {
   };
   const std::vector<Case> cases = {
       {"tree: a NULL text member is found and empty",
-       [&] { Row("dcmapplicationrunparameters", kRun + 1, kRunColumns,
-                 {"dcm-n", "NULL", "1", "1", "1", "1", "1", "1", "1", "1"}); },
+       [&] {
+         Row("dcmapplicationrunparameters", kRun + 1, kRunColumns,
+             {"dcm-n", "NULL", "1", "1", "1", "1", "1", "1", "1", "1"});
+       },
        [] {
          const RunView config(Chain(kRun), "dcm-n");
          EXPECT_TRUE(config.hasValidData());
          EXPECT_EQ(config._milliSliceMode, "");
        }},
       {"NDMRunConfig: a NULL directory is found and empty",
-       [&] { Row("daqmonitorrunparameters", kNdm + 1, {"rrdRootDir", "thresholdDir"}, {"NULL", "/t"}); },
+       [&] {
+         Row("daqmonitorrunparameters", kNdm + 1, {"rrdRootDir", "thresholdDir"}, {"NULL", "/t"});
+       },
        [] {
          const NDMRunConfig config(Chain(kNdm));
          EXPECT_TRUE(config.hasValidData());
@@ -71,11 +75,14 @@ TEST_F(ReaderNulls, EachReaderKeepsItsRule) {
          EXPECT_EQ(config.getThresholdDir(), "/t");
        }},
       {"DCMHardwareConfig: a NULL mask throws",
-       [&] { Row("febenablemasks", kHardware + 1, {"dcmname", "mask"}, {"dcm-n", "NULL"}); },
+       [&] {
+         Row("febenablemasks", kHardware + 1, {"dcmname", "mask"}, {"dcm-n", "NULL"});
+       },
        [] { EXPECT_THROW(DCMHardwareConfig(Chain(kHardware), "dcm-n", true), boost::bad_lexical_cast); }},
-      {"DCMRunConfig: a NULL number throws",
-       [&] { Row("dcmsystemrunparameters", 211, {"milliSliceDT"}, {"NULL"}); },
-       [] { EXPECT_THROW(DCMRunConfig(Lineage{211, kRun}, "dcm-n"), boost::bad_lexical_cast); }},
+      {"DCMRunConfig: a NULL number throws", [&] { Row("dcmsystemrunparameters", 211, {"milliSliceDT"}, {"NULL"}); },
+       [] {
+         EXPECT_THROW(DCMRunConfig(Lineage{211, kRun}, "dcm-n"), boost::bad_lexical_cast);
+       }},
       {"DCMConnectConfig: a NULL number throws",
        [&] {
          Row("dcmapplicationconnectparameters", kConnect + 1,
@@ -97,8 +104,9 @@ TEST_F(ReaderNulls, EachReaderKeepsItsRule) {
            what = e.what();
          }
          testing::internal::GetCapturedStdout();
-         EXPECT_EQ(what, "ERROR in <QuorDatabase/tables/DAQConfig/CalibrationTriggers.xml>: "
-                         "Could not read column \"prescale\"!");
+         EXPECT_EQ(what,
+                   "ERROR in <QuorDatabase/tables/DAQConfig/CalibrationTriggers.xml>: "
+                   "Could not read column \"prescale\"!");
        }},
       {"DLRunConfig: a NULL stream column ends invalid, earlier streams kept",
        [&] {

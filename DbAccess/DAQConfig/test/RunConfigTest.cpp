@@ -15,10 +15,10 @@ using dbutils::daqconfig::DLRunConfig;
 using dbutils::daqconfig::NDMRunConfig;
 
 class AppRunConfig : public ReaderDb {
-protected:
+ protected:
   AppRunConfig()
-      : ReaderDb({"DataLoggerStreams", "DataLoggerSystemParameters", "BNEVBRunParameters",
-                  "DaqMonitorRunParameters"}) {}
+      : ReaderDb({"DataLoggerStreams", "DataLoggerSystemParameters", "BNEVBRunParameters", "DaqMonitorRunParameters"}) {
+  }
 };
 
 TEST_F(AppRunConfig, DataLoggerStreamsAndPath) {

@@ -19,7 +19,7 @@ typedef std::vector<std::string> Texts;
 // columns coolingstate, dcmname, hostname, febid; data columns setting and
 // amount), the engine's environment pointed at it.
 class TreeDb : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     db = std::make_unique<TestDatabase>();
     db->MakeTable(Definition("TreeValues.xml"));
@@ -40,8 +40,7 @@ protected:
       row.insert(row.begin(), std::to_string(cfg));
       full.push_back(row);
     }
-    db->Seed("treevalues", {"subsyscfgid", "coolingstate", "dcmname", "hostname", "febid", "setting", "amount"},
-             full);
+    db->Seed("treevalues", {"subsyscfgid", "coolingstate", "dcmname", "hostname", "febid", "setting", "amount"}, full);
   }
 
   // A tree over treevalues with these selectors (no ranges) and both data columns.

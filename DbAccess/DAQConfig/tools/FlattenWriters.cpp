@@ -59,7 +59,7 @@ TablePtr openTable(const std::string& path) {
 // Progress of a long build on standard error, only when it is a terminal,
 // at most once every few seconds.
 class Progress {
-public:
+ public:
   Progress(const std::string& table, size_t total)
       : fTable(table), fTotal(total), fOn(isatty(STDERR_FILENO) == 1), fLast(std::chrono::steady_clock::now()) {}
   void step(size_t done) {
@@ -70,7 +70,7 @@ public:
     std::cerr << "cfgflatten: " << fTable << ": " << done << " of " << fTotal << " key combinations" << std::endl;
   }
 
-private:
+ private:
   std::string fTable;
   size_t fTotal;
   bool fOn;
@@ -80,10 +80,14 @@ private:
 // The exact stored value of one key combination (outermost element first).
 bool lookup(const ConfigDataTree& tree, const TextList& key, const std::string& column, std::string& value) {
   switch (key.size()) {
-    case 0: return tree.getTrueValue(column, value);
-    case 1: return tree.getTrueValueFor1Key(key[0], column, value);
-    case 2: return tree.getTrueValueFor2Keys(key[0], key[1], column, value);
-    default: return tree.getTrueValueFor3Keys(key[0], key[1], key[2], column, value);
+    case 0:
+      return tree.getTrueValue(column, value);
+    case 1:
+      return tree.getTrueValueFor1Key(key[0], column, value);
+    case 2:
+      return tree.getTrueValueFor2Keys(key[0], key[1], column, value);
+    default:
+      return tree.getTrueValueFor3Keys(key[0], key[1], key[2], column, value);
   }
 }
 
@@ -141,8 +145,10 @@ bool buildRows(bool doNoUpdates, const TablePtr& table, int64_t newSubsysCfgId, 
     if (row) {
       row->Set<long>(subsysCfgId(), static_cast<long>(newSubsysCfgId));
       for (size_t i = 0; i < shape.axes.size(); ++i) {
-        if (shape.axes[i].integer) row->Set<int>(shape.axes[i].column, std::stoi(key[i]));
-        else row->Set<std::string>(shape.axes[i].column, key[i]);
+        if (shape.axes[i].integer)
+          row->Set<int>(shape.axes[i].column, std::stoi(key[i]));
+        else
+          row->Set<std::string>(shape.axes[i].column, key[i]);
       }
       table->AddRow(row.get());
     }
@@ -160,7 +166,8 @@ bool distinctNames(const TablePtr& table, const IdList& ids, const std::string& 
   const auto range = std::minmax_element(ids.begin(), ids.end());
   table->Clear();
   if (!table->AddDistinctColumn(column) ||
-      !table->SetValidityRange<long>(subsysCfgId(), static_cast<long>(*range.first), static_cast<long>(*range.second)) ||
+      !table->SetValidityRange<long>(subsysCfgId(), static_cast<long>(*range.first),
+                                     static_cast<long>(*range.second)) ||
       !table->LoadFromDB())
     return false;
   for (int i = 0; i < table->NRow(); ++i) {
@@ -238,8 +245,8 @@ bool _updateTable(bool doNoUpdates, const std::string& tableDefinitionFileName, 
       built = _populateTableByDCMFEBAndThirdSelector(doNoUpdates, table, newSubsysCfgId, tree, data, dcmNames,
                                                      kThirdCooling);
     else if (feb && has(kThirdPV))
-      built = _populateTableByDCMFEBAndThirdSelector(doNoUpdates, table, newSubsysCfgId, tree, data, dcmNames,
-                                                     kThirdPV);
+      built =
+          _populateTableByDCMFEBAndThirdSelector(doNoUpdates, table, newSubsysCfgId, tree, data, dcmNames, kThirdPV);
     else if (feb && has(DBColumnParams::PIXELID_COLUMN_NAME))
       built = _populateTableByDCMFEBAndPixel(doNoUpdates, table, newSubsysCfgId, tree, data, dcmNames);
     else if (feb)
@@ -357,27 +364,25 @@ const std::vector<TableSet>& tableList() {
     const std::string daq = "QuorDatabase/tables/DAQConfig/", dcs = "QuorDatabase/tables/DCS/";
     const Writer I = _updateTable, M = _updateMultiRowNoInheritanceTable, T = _updateTDUDelayTable;
     typedef SubsystemNameSpec S;
-    auto tables = [](const std::string& dir, Writer writer, const TextList& files,
-                     std::vector<TableEntry> into = {}) {
+    auto tables = [](const std::string& dir, Writer writer, const TextList& files, std::vector<TableEntry> into = {}) {
       for (const std::string& f : files) into.push_back({dir + f + ".xml", writer});
       return into;
     };
     std::vector<TableEntry> dcmHardware =
-        tables(daq, I, {"DCMSystemParameters", "DCMApplicationParameters", "DCMDataDevParameters",
-                        "DCMFPGAFirmwareLocations", "DCMFPGAParameters", "FEBEnableMasks", "FEBFPGAFirmwareLocations",
-                        "TimingSystemSettings"});
+        tables(daq, I,
+               {"DCMSystemParameters", "DCMApplicationParameters", "DCMDataDevParameters", "DCMFPGAFirmwareLocations",
+                "DCMFPGAParameters", "FEBEnableMasks", "FEBFPGAFirmwareLocations", "TimingSystemSettings"});
     dcmHardware = tables(daq, M, {"DCMTimingDelaySettings"}, dcmHardware);
     dcmHardware = tables(daq, I,
-                         {"ASICRegisterSettings", "DSODataRegulatorSettings", "FEBPulserParameters",
-                          "PixelEnableMasks", "PixelOffsets", "PixelThresholds"},
+                         {"ASICRegisterSettings", "DSODataRegulatorSettings", "FEBPulserParameters", "PixelEnableMasks",
+                          "PixelOffsets", "PixelThresholds"},
                          dcmHardware);
     return std::vector<TableSet>{
         {S::DCM_SUBSYSTEM_NAME, S::HARDWARE_CONFIG_TYPE, dcmHardware},
         {S::DCM_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE,
          tables(daq, I, {"DCMSystemRunParameters", "DCMApplicationRunParameters", "DCMDataDevRunParameters"})},
         {S::DCM_SUBSYSTEM_NAME, S::CONNECT_CONFIG_TYPE, tables(daq, I, {"DCMApplicationConnectParameters"})},
-        {S::DL_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE,
-         tables(daq, M, {"DataLoggerStreams", "DataLoggerSystemParameters"})},
+        {S::DL_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE, tables(daq, M, {"DataLoggerStreams", "DataLoggerSystemParameters"})},
         {S::DAQMONITOR_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE, tables(daq, M, {"DaqMonitorRunParameters"})},
         {S::GT_SUBSYSTEM_NAME, S::RUN_CONFIG_TYPE,
          tables(daq, M,

@@ -17,8 +17,8 @@ const size_t kShortestTime = 14;  // a -t text counts from 14 characters on
 }
 
 GlobalNameSpec ConfigSelection::nameSpec(const std::string& time) const {
-  GlobalNameSpec nameSpec = time.size() >= kShortestTime ? GlobalNameSpec(name, mode, detector, time)
-                                                     : GlobalNameSpec(name, mode, detector);
+  GlobalNameSpec nameSpec =
+      time.size() >= kShortestTime ? GlobalNameSpec(name, mode, detector, time) : GlobalNameSpec(name, mode, detector);
   nameSpec.isDAQConfiguration(isDAQ());
   return nameSpec;
 }
@@ -60,8 +60,10 @@ bool checkConnection(quor::database::Table& table, const std::string& program, s
   std::string reason;
   bool lineEnd = false;
   for (char c : table.LastError()) {
-    if (c == '\n') lineEnd = true;
-    else if (lineEnd && (c == ' ' || c == '\t')) continue;
+    if (c == '\n')
+      lineEnd = true;
+    else if (lineEnd && (c == ' ' || c == '\t'))
+      continue;
     else {
       if (lineEnd) reason += ' ';
       lineEnd = false;

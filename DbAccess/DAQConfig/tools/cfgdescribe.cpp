@@ -83,11 +83,11 @@ struct Options {
 };
 
 class Describer {
-public:
+ public:
   explicit Describer(const Options& options) : fOptions(options) {}
   int run();
 
-private:
+ private:
   bool checkNamesTable(Table& table, const std::string& path);
   std::vector<Details> ancestry() const;
   // The subsystem configurations the entry introduces; false when anything failed.
@@ -110,8 +110,8 @@ int Describer::run() {
   }
   if (!checkNamesTable(table, path)) return kExitDatabase;
 
-  std::cout << "*** You are currently using the " << dbutils::daqconfig::tools::envVar("QUORDBNAME")
-            << " database. ***" << std::endl;
+  std::cout << "*** You are currently using the " << dbutils::daqconfig::tools::envVar("QUORDBNAME") << " database. ***"
+            << std::endl;
 
   const std::vector<Details> entries = ancestry();
   if (entries.empty()) {
@@ -221,9 +221,15 @@ int main(int argc, char** argv) {
   int c;
   while ((c = getopt(argc, argv, "t:hi")) != -1) {
     switch (c) {
-      case 't': options.time = optarg; break;
-      case 'i': options.anyState = true; break;
-      default: usage = true; break;
+      case 't':
+        options.time = optarg;
+        break;
+      case 'i':
+        options.anyState = true;
+        break;
+      default:
+        usage = true;
+        break;
     }
   }
   if (usage || !dbutils::daqconfig::tools::parseSelection(argc, argv, optind, options.selection)) {

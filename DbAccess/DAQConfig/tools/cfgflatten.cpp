@@ -77,7 +77,7 @@ bool closeNew(bool& open, bool noUpdate, int64_t id, IDSpec::CONFIG_LEVEL level,
 // Closes the new global configuration: explicitly through close() at the
 // end of a run, else by its destructor, which lets no exception out.
 class GlobalCleanupHandler {
-public:
+ public:
   bool noUpdate = true;
   int64_t globalConfigId = -1;
   std::string daqOrSlowControls;
@@ -96,13 +96,13 @@ public:
     }
   }
 
-private:
+ private:
   bool fOpen = true;
 };
 
 // The same for the new subsystem configuration of one pass.
 class SubsystemCleanupHandler {
-public:
+ public:
   bool noUpdate = true;
   int64_t subsystemConfigId = -1;
   std::string daqOrSlowControls;
@@ -121,16 +121,16 @@ public:
     }
   }
 
-private:
+ private:
   bool fOpen = true;
 };
 
 class Flattener {
-public:
+ public:
   Flattener(const Options& options, GlobalCleanupHandler& global) : fOptions(options), fGlobal(global) {}
   int run();
 
-private:
+ private:
   bool sourceId(int64_t& id) const;
   // A copy by status code; true with the new id, else the failure printed.
   bool copy(bool subsystemLevel, int64_t sourceId, const SimpleParameterSet& overrides, int64_t& newId) const;
@@ -202,13 +202,11 @@ bool Flattener::sourceId(int64_t& id) const {
   return NamedConfigUtils::getGlobalConfigId(sel.nameSpec(), id);
 }
 
-bool Flattener::copy(bool subsystemLevel, int64_t sourceId, const SimpleParameterSet& overrides,
-                     int64_t& newId) const {
+bool Flattener::copy(bool subsystemLevel, int64_t sourceId, const SimpleParameterSet& overrides, int64_t& newId) const {
   const IDSpec idSpec(sourceId, subsystemLevel ? IDSpec::SUBSYSTEM : IDSpec::GLOBAL, fOptions.selection.system());
   const quordaq::Status status =
-      subsystemLevel
-          ? NamedConfigUtils::copySubsystemConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId)
-          : NamedConfigUtils::copyGlobalConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId);
+      subsystemLevel ? NamedConfigUtils::copySubsystemConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId)
+                     : NamedConfigUtils::copyGlobalConfig(idSpec, false, overrides, "", fOptions.forceUpdate, newId);
   if (status.code == NamedConfigUtils::COPY_SUCCEEDED) return true;
   std::cout << "Unable to create a copy of the named " << (subsystemLevel ? "subsystem" : "global")
             << " configuration with ID = " << sourceId << ": ";
@@ -277,9 +275,15 @@ int main(int argc, char** argv) {
   int c;
   while ((c = getopt(argc, argv, "nhf")) != -1) {
     switch (c) {
-      case 'n': options.noUpdate = true; break;
-      case 'f': options.forceUpdate = true; break;
-      default: usage = true; break;
+      case 'n':
+        options.noUpdate = true;
+        break;
+      case 'f':
+        options.forceUpdate = true;
+        break;
+      default:
+        usage = true;
+        break;
     }
   }
   global.noUpdate = options.noUpdate;

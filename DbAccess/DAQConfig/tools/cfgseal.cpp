@@ -107,8 +107,8 @@ void printChanging(const Listed& listed) {
 }
 
 int seal(const ConfigSelection& sel, const std::string& time) {
-  std::cout << "*** You are currently using the " << dbutils::daqconfig::tools::envVar("QUORDBNAME")
-            << " database. ***" << std::endl;
+  std::cout << "*** You are currently using the " << dbutils::daqconfig::tools::envVar("QUORDBNAME") << " database. ***"
+            << std::endl;
   {
     quor::database::Table names(sel.isDAQ() ? NamedConfigUtils::DEFAULT_GLOBAL_NAMES_TABLE_FILE
                                             : NamedConfigUtils::DEFAULT_DCS_GLOBAL_NAMES_TABLE_FILE);
@@ -175,8 +175,10 @@ int main(int argc, char** argv) {
   bool usage = false;
   int c;
   while ((c = getopt(argc, argv, "t:h")) != -1) {
-    if (c == 't') time = optarg;
-    else usage = true;
+    if (c == 't')
+      time = optarg;
+    else
+      usage = true;
   }
   if (usage || !dbutils::daqconfig::tools::parseSelection(argc, argv, optind, selection)) {
     std::printf(kUsage, argv[0], argv[0]);

@@ -23,11 +23,11 @@ typedef std::vector<std::string> Texts;
 // dcm-b: a default temperature 18.5, no cooling mask, a warm voltage 150 on FEB 3;
 // dcm-c: a temperature on FEB 0, outside the range of {dcm-a, dcm-b}.
 class APDSettingsTest : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
-    for (const char* table : {"APDTemperatureSettings", "DCSFEBEnableMasks", "APDHighVoltages",
-                              "FEBDryAirChannels", "EPICSAlarmThresholds"})
+    for (const char* table : {"APDTemperatureSettings", "DCSFEBEnableMasks", "APDHighVoltages", "FEBDryAirChannels",
+                              "EPICSAlarmThresholds"})
       db->MakeShippedTable(std::string("QuorDatabase/tables/DCS/") + table + ".xml");
     Global("dcsnamedglobalconfigurations", 7, "apd", "NULL");
     Subsystem("dcsnamedsubsystemconfigurations", 70, 7, "APDHardware", "slowcontrols");
@@ -42,8 +42,7 @@ protected:
              {{"70", "warm", "dcm-a", "-1", "100"},
               {"70", "cold", "dcm-a", "-1", "200"},
               {"70", "warm", "dcm-b", "3", "150"}});
-    db->Seed("febdryairchannels", {"subsyscfgid", "dcmname", "febid", "dryairchannel"},
-             {{"70", "dcm-a", "-1", "4"}});
+    db->Seed("febdryairchannels", {"subsyscfgid", "dcmname", "febid", "dryairchannel"}, {{"70", "dcm-a", "-1", "4"}});
     db->Seed("epicsalarmthresholds", {"subsyscfgid", "pvName", "dcmname", "febid", "hihi", "hilo", "lohi", "lolo"},
              {{"70", "temp", "dcm-a", "0", "30", "28", "5", "2"}});
   }

@@ -11,13 +11,13 @@ namespace quortest {
 // A database of the test's own with the names tables, the run-history
 // tables, the DCM hardware mask tables and the APD tables.
 class RunDb : public NamesDb {
-protected:
+ protected:
   void SetUp() override {
     NamesDb::SetUp();
-    for (const char* table : {"RunHistory/Runs", "RunHistory/DAQResourcesByRun", "DAQConfig/FEBEnableMasks",
-                              "DAQConfig/PixelEnableMasks", "DAQConfig/PixelThresholds",
-                              "DCS/APDTemperatureSettings", "DCS/DCSFEBEnableMasks", "DCS/APDHighVoltages",
-                              "DCS/FEBDryAirChannels", "DCS/EPICSAlarmThresholds"})
+    for (const char* table :
+         {"RunHistory/Runs", "RunHistory/DAQResourcesByRun", "DAQConfig/FEBEnableMasks", "DAQConfig/PixelEnableMasks",
+          "DAQConfig/PixelThresholds", "DCS/APDTemperatureSettings", "DCS/DCSFEBEnableMasks", "DCS/APDHighVoltages",
+          "DCS/FEBDryAirChannels", "DCS/EPICSAlarmThresholds"})
       db->MakeShippedTable(std::string("QuorDatabase/tables/") + table + ".xml");
   }
 

@@ -40,9 +40,9 @@ TEST(RunReportLinesTest, LinesFromRecords) {
 }
 
 class ProgramTest : public RunDb {
-protected:
+ protected:
   ProgramResult Exec(const char* program, const std::vector<std::string>& args,
-                    std::vector<std::pair<std::string, const char*>> env = {}) const {
+                     std::vector<std::pair<std::string, const char*>> env = {}) const {
     std::vector<std::string> full{program};
     full.insert(full.end(), args.begin(), args.end());
     env.push_back({"QUORDBNAME", db->name().c_str()});
@@ -106,7 +106,10 @@ TEST_F(ProgramTest, RunsThatDoNotLoad) {
   const Case cases[] = {
       {"no runs row", "12abc", {}, "run 12 not loaded: no runs row"},
       {"configuration missing", "7", {}, "run 7 not loaded: configuration 8 unreadable"},
-      {"server unreachable", "7", {{"QUORDBHOST", empty.path().c_str()}}, "run 7 not loaded: cannot read the runs table"},
+      {"server unreachable",
+       "7",
+       {{"QUORDBHOST", empty.path().c_str()}},
+       "run 7 not loaded: cannot read the runs table"},
   };
   for (const Case& c : cases) {
     for (const char* program : {QUOR_RUNREPORT, QUOR_DCMACTIVITY}) {
@@ -121,12 +124,13 @@ TEST_F(ProgramTest, RunsThatDoNotLoad) {
   // A definition that cannot be found: run from an empty directory with
   // QUORDB_TABLE_PATH naming another.
   for (const char* program : {QUOR_RUNREPORT, QUOR_DCMACTIVITY}) {
-    const ProgramResult r = RunProgram(
-        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" 7", empty.path(), program},
-        {{"QUORDBNAME", db->name().c_str()}, {"QUORDB_TABLE_PATH", other.path().c_str()}});
+    const ProgramResult r =
+        RunProgram({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" 7", empty.path(), program},
+                   {{"QUORDBNAME", db->name().c_str()}, {"QUORDB_TABLE_PATH", other.path().c_str()}});
     EXPECT_EQ(r.status, 1) << program;
     EXPECT_EQ(r.out, "") << program;
-    const std::string prefix = std::string(program).find("runreport") != std::string::npos ? "runreport: " : "dcmactivity: ";
+    const std::string prefix =
+        std::string(program).find("runreport") != std::string::npos ? "runreport: " : "dcmactivity: ";
     EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
   }
 }

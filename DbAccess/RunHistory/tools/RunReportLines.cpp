@@ -44,8 +44,8 @@ std::string RunReportLines::ActivityStatement(int run, const RunHistory::DCM& dc
   std::string name;
   for (char c : dcm.appname) name += c == '\'' ? std::string("''") : std::string(1, c);
   std::ostringstream line;
-  line << "UPDATE daq_resources_by_run set (nactivechan,totchan)=(" << active << "," << total
-       << ") where run=" << run << " and appname='" << name << "' and detector='" << kDetector << "';";
+  line << "UPDATE daq_resources_by_run set (nactivechan,totchan)=(" << active << "," << total << ") where run=" << run
+       << " and appname='" << name << "' and detector='" << kDetector << "';";
   return line.str();
 }
 
@@ -73,8 +73,8 @@ int RunReportLines::RunReport(const std::vector<std::string>& args, std::ostream
       return 1;
     }
     PrintReport(out, run, history.NSubruns(), history.TStartAsString(), history.TStopAsString(),
-                history.NActiveChannels(), history.NTotalChannels(), history.NMaskedOffFEBs(),
-                history.NTotalFEBs(), dcmsOf(history));
+                history.NActiveChannels(), history.NTotalChannels(), history.NMaskedOffFEBs(), history.NTotalFEBs(),
+                dcmsOf(history));
     return 0;
   } catch (const std::exception& e) {
     err << "runreport: " << e.what() << std::endl;

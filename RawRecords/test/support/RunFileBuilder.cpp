@@ -69,8 +69,7 @@ FileLayout runFile(const std::vector<uint32_t>& eventSizes) {
   return simulated::runFileAround(42, eventsOfSizes(eventSizes));
 }
 
-std::string writeFile(const quortest::TempDir& dir, const std::string& name, const void* data,
-                      std::size_t bytes) {
+std::string writeFile(const quortest::TempDir& dir, const std::string& name, const void* data, std::size_t bytes) {
   const std::string path = dir.path() + "/" + name;
   std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
   return path;

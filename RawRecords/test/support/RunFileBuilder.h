@@ -30,8 +30,7 @@ FileLayout runFile(const std::vector<uint32_t>& eventSizes);
 FileLayout eventFile(const std::vector<uint32_t>& eventSizes);
 
 /// Writes `bytes` bytes of `data` to `name` below `dir`; returns the path.
-std::string writeFile(const quortest::TempDir& dir, const std::string& name, const void* data,
-                      std::size_t bytes);
+std::string writeFile(const quortest::TempDir& dir, const std::string& name, const void* data, std::size_t bytes);
 std::string writeFile(const quortest::TempDir& dir, const std::string& name, const Words& words);
 
 }  // namespace rawtest

@@ -74,9 +74,10 @@ TEST_F(DescribeTest, TimeAndStateSelectInTheNameForm) {
 
 TEST_F(DescribeTest, AFailingSubListingEndsWithTwoAfterTheWholeListing) {
   // Subsystem 16's parent does not exist, so its ancestry cannot be read.
-  db->Query("INSERT INTO namedsubsystemconfigurations (id, name, dcmopmode, detectorname, subsystemname, configtype,"
-            " globalcfgid, parentid, isobsolete, ischanging, iscomplete, inserttime) VALUES (16, 'orphan', 'DCS',"
-            " 'Kovra', 'DaqMonitor', 'run', 3, 77, false, false, true, '2015-01-16 00:00:00')");
+  db->Query(
+      "INSERT INTO namedsubsystemconfigurations (id, name, dcmopmode, detectorname, subsystemname, configtype,"
+      " globalcfgid, parentid, isobsolete, ischanging, iscomplete, inserttime) VALUES (16, 'orphan', 'DCS',"
+      " 'Kovra', 'DaqMonitor', 'run', 3, 77, false, false, true, '2015-01-16 00:00:00')");
   const ProgramResult r = Run(kDescribe, {"DAQ", "3"});
   EXPECT_EQ(2, r.status);
   const std::vector<std::string> lines = Lines(r.out);
@@ -95,9 +96,10 @@ TEST_F(DescribeTest, AMissingNamesTableIsReportedWithLine140) {
   const ProgramResult r = Run(kDescribe, {"DAQ", "2"});
   EXPECT_EQ(2, r.status);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("*** ERROR: The table described by QuorDatabase/tables/DAQConfig/NamedSubsystemConfigurations.xml does "
-            "not exist in the database! (File = " CFGDESCRIBE_SOURCE ", Line = 140)\n",
-            r.err);
+  EXPECT_EQ(
+      "*** ERROR: The table described by QuorDatabase/tables/DAQConfig/NamedSubsystemConfigurations.xml does "
+      "not exist in the database! (File = " CFGDESCRIBE_SOURCE ", Line = 140)\n",
+      r.err);
 }
 
 class SealTest : public SampleDb {};
@@ -105,16 +107,16 @@ class SealTest : public SampleDb {};
 TEST_F(SealTest, MarksTheChangingConfigurationsDoneNotComplete) {
   const ProgramResult r = Run(kSeal, {"DAQ", "4"}, "yes\nyes\n");
   EXPECT_EQ(0, r.status) << r.err;
-  EXPECT_EQ(std::vector<std::string>(
-                {"*** You are currently using the " + db->name() + " database. ***",
-                 "* interrupted, id = 4, time = '2015-01-04 00:00:00' (UTC)",
-                 "      *** Configuration 4 is currently marked as having a change in progress. ***",
-                 "  - DataLogger run dlint, id = 15, time = '2015-01-15 00:00:00' (UTC)",
-                 "      *** Configuration 15 is currently marked as having a change in progress. ***", "",
-                 "Do you want to mark the configurations listed above as done (yes/no): ",
-                 "Have you verified that the timestamps are far enough in the past ",
-                 "  to ensure that you won't disturb a change in progress (yes/no): "}),
-            Lines(r.out));
+  EXPECT_EQ(
+      std::vector<std::string>({"*** You are currently using the " + db->name() + " database. ***",
+                                "* interrupted, id = 4, time = '2015-01-04 00:00:00' (UTC)",
+                                "      *** Configuration 4 is currently marked as having a change in progress. ***",
+                                "  - DataLogger run dlint, id = 15, time = '2015-01-15 00:00:00' (UTC)",
+                                "      *** Configuration 15 is currently marked as having a change in progress. ***",
+                                "", "Do you want to mark the configurations listed above as done (yes/no): ",
+                                "Have you verified that the timestamps are far enough in the past ",
+                                "  to ensure that you won't disturb a change in progress (yes/no): "}),
+      Lines(r.out));
   EXPECT_EQ("00", Flags("namedglobalconfigurations", 4));
   EXPECT_EQ("00", Flags("namedsubsystemconfigurations", 15));
   for (const char* table : {"namedglobalconfigurations", "namedsubsystemconfigurations"})
@@ -155,13 +157,14 @@ TEST_F(SealTest, TheNameFormFindsAChangingConfiguration) {
 }
 
 TEST_F(SealTest, AFailedMarkingStopsAndKeepsTheEarlierOnes) {
-  db->Query("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
-            "CREATE TRIGGER refuse BEFORE UPDATE ON namedsubsystemconfigurations FOR EACH ROW EXECUTE FUNCTION refuse()");
+  db->Query(
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
+      "CREATE TRIGGER refuse BEFORE UPDATE ON namedsubsystemconfigurations FOR EACH ROW EXECUTE FUNCTION refuse()");
   const ProgramResult r = Run(kSeal, {"DAQ", "4"}, "yes\nyes\n");
   EXPECT_EQ(2, r.status);
-  EXPECT_NE(std::string::npos,
-            r.err.find("*** ERROR: Unable to mark subsystem configuration 15 done. (File = " CFGSEAL_SOURCE
-                       ", Line = 354)"));
+  EXPECT_NE(
+      std::string::npos,
+      r.err.find("*** ERROR: Unable to mark subsystem configuration 15 done. (File = " CFGSEAL_SOURCE ", Line = 354)"));
   EXPECT_EQ("00", Flags("namedglobalconfigurations", 4));
   EXPECT_EQ("10", Flags("namedsubsystemconfigurations", 15));
 }
@@ -185,14 +188,26 @@ TEST_F(SampleDb, BadInputWritesNothing) {
     int status;
     std::string out, err;  // expected parts; empty checks nothing
   } cases[] = {
-      {"describe unknown id", kDescribe, {"DAQ", "999"}, {}, 2, "", noIds + "(File = " CFGDESCRIBE_SOURCE ", Line = 209)"},
+      {"describe unknown id",
+       kDescribe,
+       {"DAQ", "999"},
+       {},
+       2,
+       "",
+       noIds + "(File = " CFGDESCRIBE_SOURCE ", Line = 209)"},
       {"describe unknown name", kDescribe, {"DAQ", "nosuch", "DCS", "Kovra"}, {}, 2, "", "Line = 209)"},
       {"describe -h", kDescribe, {"-h", "DAQ", "2"}, noServerEnv, 255, describeUsage, ""},
       {"describe unknown option", kDescribe, {"-x", "DAQ", "2"}, noServerEnv, 255, describeUsage, "invalid option"},
       {"describe lower-case table set", kDescribe, {"daq", "2"}, noServerEnv, 255, describeUsage, ""},
       {"describe one argument", kDescribe, {"DAQ"}, noServerEnv, 255, describeUsage, ""},
       {"describe 12abc is a name", kDescribe, {"DAQ", "12abc", "DCS"}, noServerEnv, 255, describeUsage, ""},
-      {"describe no database", kDescribe, {"DAQ", "2"}, noDatabase, 2, "", "cfgdescribe: cannot connect to the database (none named): "},
+      {"describe no database",
+       kDescribe,
+       {"DAQ", "2"},
+       noDatabase,
+       2,
+       "",
+       "cfgdescribe: cannot connect to the database (none named): "},
       {"describe no server", kDescribe, {"DAQ", "2"}, noServerEnv, 2, "", noTable},
       {"seal unknown id", kSeal, {"DAQ", "999"}, {}, 2, "", noIds + "(File = " CFGSEAL_SOURCE ", Line = 142)"},
       {"seal unknown name", kSeal, {"DAQ", "nosuch", "DCS", "Kovra"}, {}, 2, "", "Line = 142)"},
@@ -200,7 +215,13 @@ TEST_F(SampleDb, BadInputWritesNothing) {
       {"seal -i is no option", kSeal, {"-i", "DAQ", "4"}, noServerEnv, 255, sealUsage, ""},
       {"seal wrong table set", kSeal, {"Daq", "4"}, noServerEnv, 255, sealUsage, ""},
       {"seal name form short", kSeal, {"DAQ", "interrupted", "DCS"}, noServerEnv, 255, sealUsage, ""},
-      {"seal no database", kSeal, {"DAQ", "4"}, noDatabase, 2, "", "cfgseal: cannot connect to the database (none named): "},
+      {"seal no database",
+       kSeal,
+       {"DAQ", "4"},
+       noDatabase,
+       2,
+       "",
+       "cfgseal: cannot connect to the database (none named): "},
       {"seal no server", kSeal, {"DAQ", "4"}, noServerEnv, 2, "", "Line = 142)"},
   };
   for (const Case& c : cases) {

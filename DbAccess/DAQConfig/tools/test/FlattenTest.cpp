@@ -14,7 +14,7 @@ namespace {
 const std::string kFlatten = CFGFLATTEN_PATH;
 
 class FlattenTest : public SampleDb {
-protected:
+ protected:
   // The rows the sample made itself, to show a run left them alone.
   std::string SampleRows() const {
     return db->Query(
@@ -55,17 +55,16 @@ TEST_F(FlattenTest, FlattensRefusesARepeatAndForcesIt) {
   const std::string sample = SampleRows();
   ProgramResult r = Run(kFlatten, {"DAQ", "2"}, "yes\n");
   ASSERT_EQ(0, r.status) << r.out << r.err;
-  EXPECT_EQ(0u, r.out.find("Are you sure that you want to flatten the inheritance hierarchy in the " +
-                           db->name() +
+  EXPECT_EQ(0u, r.out.find("Are you sure that you want to flatten the inheritance hierarchy in the " + db->name() +
                            " database (yes/no): The source global configuration ID = 2\n"));
-  ExpectInOrder({"The new global configuration ID = 101", "",
-                 "Subsystem: ID=12, name=DCMApplication, configType=connections", "  Ancestor IDs: 12 11",
-                 "  The new subsystem configuration ID = 101", "", "*** Table = dcmapplicationconnectparameters",
-                 "sendtimeoutinmillisec = 250 (dcm=dcm-a)", "sendtimeoutinmillisec = 210 (dcm=dcm-b)", "",
-                 "Subsystem: ID=13, name=DataLogger, configType=run", "  Ancestor IDs: 13 14",
-                 "  The new subsystem configuration ID = 102", "*** Table = dataloggerstreams",
-                 "*** Table = dataloggersystemparameters", "outputpath = /data/out"},
-                r.out);
+  ExpectInOrder(
+      {"The new global configuration ID = 101", "", "Subsystem: ID=12, name=DCMApplication, configType=connections",
+       "  Ancestor IDs: 12 11", "  The new subsystem configuration ID = 101", "",
+       "*** Table = dcmapplicationconnectparameters", "sendtimeoutinmillisec = 250 (dcm=dcm-a)",
+       "sendtimeoutinmillisec = 210 (dcm=dcm-b)", "", "Subsystem: ID=13, name=DataLogger, configType=run",
+       "  Ancestor IDs: 13 14", "  The new subsystem configuration ID = 102", "*** Table = dataloggerstreams",
+       "*** Table = dataloggersystemparameters", "outputpath = /data/out"},
+      r.out);
   EXPECT_EQ(2, Count(r.out, "Subsystem:"));
   EXPECT_EQ("child|NULL|Result of collapsing (flattening) the ancestry tree.|01|tester",
             db->Query("SELECT name || '|' || coalesce(parentid::text, 'NULL') || '|' || description || '|' ||"
@@ -106,8 +105,8 @@ TEST_F(FlattenTest, PrintOnlyReportsTheSameAndWritesNothing) {
     const ProgramResult r = Run(kFlatten, args, "yes\n");
     EXPECT_EQ(0, r.status) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("(yes/no): The source global configuration ID = 101\n"));
-    ExpectInOrder({"  Ancestor IDs: 101",
-                   "sendtimeoutinmillisec = 250 (dcm=dcm-a)", "  Ancestor IDs: 102", "outputpath = /data/out"},
+    ExpectInOrder({"  Ancestor IDs: 101", "sendtimeoutinmillisec = 250 (dcm=dcm-a)", "  Ancestor IDs: 102",
+                   "outputpath = /data/out"},
                   r.out);
     EXPECT_EQ(std::string::npos, r.out.find("The new global configuration ID"));
     EXPECT_EQ(std::string::npos, r.out.find("The new subsystem configuration ID"));
@@ -143,8 +142,8 @@ TEST_F(FlattenTest, RefusalsAndUsageChangeNothing) {
     EXPECT_EQ(0u, r.out.find(c.outStart)) << r.out;
     if (c.status == 255) {
       EXPECT_EQ(std::string::npos, r.out.find(question));
-      EXPECT_NE(std::string::npos, r.out.find("\nExamples:\n   " + kFlatten + " InitialGlobalConfig DCS Kovra\n   " +
-                                              kFlatten + " 62\n"));
+      EXPECT_NE(std::string::npos,
+                r.out.find("\nExamples:\n   " + kFlatten + " InitialGlobalConfig DCS Kovra\n   " + kFlatten + " 62\n"));
     }
     EXPECT_EQ(before, Snapshot());
   }
@@ -161,13 +160,22 @@ TEST_F(FlattenTest, BadInputWritesNothing) {
     EnvChanges env;
     std::string out, err;
   } cases[] = {
-      {"unknown id", {"DAQ", "999"}, {},
-       "Unable to create a copy of the named global configuration with ID = 999: ", ""},
+      {"unknown id",
+       {"DAQ", "999"},
+       {},
+       "Unable to create a copy of the named global configuration with ID = 999: ",
+       ""},
       {"unknown name", {"DAQ", "nosuch", "DCS", "Kovra"}, {}, notFound, ""},
       {"an id of 0 is the name form", {"DAQ", "0"}, {}, notFound, ""},
-      {"no database", {"DAQ", "child", "DCS", "Kovra"}, noDatabase, notFound,
+      {"no database",
+       {"DAQ", "child", "DCS", "Kovra"},
+       noDatabase,
+       notFound,
        "cfgflatten: cannot connect to the database (none named): "},
-      {"no server", {"DAQ", "2"}, noServer, "Unable to create a copy",
+      {"no server",
+       {"DAQ", "2"},
+       noServer,
+       "Unable to create a copy",
        "cfgflatten: cannot connect to the database \"" + db->name() + "\": "},
   };
   for (const Case& c : cases) {
@@ -182,12 +190,15 @@ TEST_F(FlattenTest, BadInputWritesNothing) {
 
 // A global configuration 5 with the given subsystem configurations (id, subsystem, type), all roots.
 void AddGlobal5(const TestDatabase& db, const std::vector<std::vector<std::string>>& subsystems) {
-  db.Query("INSERT INTO namedglobalconfigurations (id, name, dcmopmode, detectorname, isobsolete, ischanging,"
-           " iscomplete, inserttime) VALUES (5, 'five', 'DCS', 'Kovra', false, false, true, '2015-01-05 00:00:00')");
+  db.Query(
+      "INSERT INTO namedglobalconfigurations (id, name, dcmopmode, detectorname, isobsolete, ischanging,"
+      " iscomplete, inserttime) VALUES (5, 'five', 'DCS', 'Kovra', false, false, true, '2015-01-05 00:00:00')");
   for (const auto& s : subsystems)
-    db.Query("INSERT INTO namedsubsystemconfigurations (id, name, dcmopmode, detectorname, subsystemname, configtype,"
-             " globalcfgid, isobsolete, ischanging, iscomplete, inserttime) VALUES (" + s[0] + ", 's" + s[0] +
-             "', 'DCS', 'Kovra', '" + s[1] + "', '" + s[2] + "', 5, false, false, true, '2015-01-05 00:00:00')");
+    db.Query(
+        "INSERT INTO namedsubsystemconfigurations (id, name, dcmopmode, detectorname, subsystemname, configtype,"
+        " globalcfgid, isobsolete, ischanging, iscomplete, inserttime) VALUES (" +
+        s[0] + ", 's" + s[0] + "', 'DCS', 'Kovra', '" + s[1] + "', '" + s[2] +
+        "', 5, false, false, true, '2015-01-05 00:00:00')");
 }
 
 TEST_F(FlattenTest, AnUnknownPairEndsWithThreeAfterItsCopyClosedIncomplete) {
@@ -202,12 +213,13 @@ TEST_F(FlattenTest, AnUnknownPairEndsWithThreeAfterItsCopyClosedIncomplete) {
 }
 
 TEST_F(FlattenTest, DCMHardwareAfterADCSConfigurationIsSkipped) {
-  for (const char* t : {"APDTemperatureSettings", "DCSFEBEnableMasks", "APDHighVoltages", "FEBDryAirChannels",
-                        "EPICSAlarmThresholds"})
+  for (const char* t :
+       {"APDTemperatureSettings", "DCSFEBEnableMasks", "APDHighVoltages", "FEBDryAirChannels", "EPICSAlarmThresholds"})
     db->MakeShippedTable(std::string("QuorDatabase/tables/DCS/") + t + ".xml");
   AddGlobal5(*db, {{"21", "APDHardware", "slowcontrols"}, {"22", "DCMApplication", "hardware"}});
-  db->Query("INSERT INTO apdtemperaturesettings (subsyscfgid, dcmname, febid, temperature) VALUES"
-            " (21, 'dcm-a', -1, 12.5)");
+  db->Query(
+      "INSERT INTO apdtemperaturesettings (subsyscfgid, dcmname, febid, temperature) VALUES"
+      " (21, 'dcm-a', -1, 12.5)");
   const ProgramResult r = Run(kFlatten, {"-n", "DAQ", "5"}, "yes\n");
   EXPECT_EQ(0, r.status) << r.out;
   ExpectInOrder({"Subsystem: ID=21, name=APDHardware, configType=slowcontrols", "*** Table = apdtemperaturesettings",
@@ -230,11 +242,13 @@ TEST_F(FlattenTest, AMissingTableFailsItsWriter) {
 }
 
 TEST_F(FlattenTest, AMultiRowTableWhoseSecondRowFailsKeepsNoneOfItsRows) {
-  db->Query("INSERT INTO dataloggerstreams (subsyscfgid, streamname, triggerid) VALUES (14, 'good', 1), (14, 'bad', 2)");
-  db->Query("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-            " IF NEW.streamname = 'bad' AND NEW.subsyscfgid > 100 THEN RAISE EXCEPTION 'refused'; END IF;"
-            " RETURN NEW; END $$;"
-            "CREATE TRIGGER refuse BEFORE INSERT ON dataloggerstreams FOR EACH ROW EXECUTE FUNCTION refuse()");
+  db->Query(
+      "INSERT INTO dataloggerstreams (subsyscfgid, streamname, triggerid) VALUES (14, 'good', 1), (14, 'bad', 2)");
+  db->Query(
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+      " IF NEW.streamname = 'bad' AND NEW.subsyscfgid > 100 THEN RAISE EXCEPTION 'refused'; END IF;"
+      " RETURN NEW; END $$;"
+      "CREATE TRIGGER refuse BEFORE INSERT ON dataloggerstreams FOR EACH ROW EXECUTE FUNCTION refuse()");
   const ProgramResult r = Run(kFlatten, {"DAQ", "2"}, "yes\n");
   EXPECT_EQ(2, r.status);
   ExpectInOrder({"streamname = good, triggerid = 1", "streamname = bad, triggerid = 2",
@@ -245,8 +259,9 @@ TEST_F(FlattenTest, AMultiRowTableWhoseSecondRowFailsKeepsNoneOfItsRows) {
 }
 
 TEST_F(FlattenTest, ARefusedClosingEndsWithTwoAndTheErrorLine) {
-  db->Query("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
-            "CREATE TRIGGER refuse BEFORE UPDATE ON namedglobalconfigurations FOR EACH ROW EXECUTE FUNCTION refuse()");
+  db->Query(
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
+      "CREATE TRIGGER refuse BEFORE UPDATE ON namedglobalconfigurations FOR EACH ROW EXECUTE FUNCTION refuse()");
   const ProgramResult r = Run(kFlatten, {"DAQ", "2"}, "yes\n");
   EXPECT_EQ(2, r.status);
   const std::vector<std::string> lines = Lines(r.out);
@@ -259,7 +274,8 @@ TEST_F(FlattenTest, ARefusedClosingEndsWithTwoAndTheErrorLine) {
 // exit 2, and what the run made closed as incomplete.
 TEST_F(FlattenTest, AnExceptionIsReportedAfterTheGuardsClose) {
   TempDir definitions;
-  for (const char* t : {"NamedGlobalConfigurations", "NamedSubsystemConfigurations", "DCMApplicationConnectParameters"}) {
+  for (const char* t :
+       {"NamedGlobalConfigurations", "NamedSubsystemConfigurations", "DCMApplicationConnectParameters"}) {
     const std::string relative = std::string("QuorDatabase/tables/DAQConfig/") + t + ".xml";
     std::ifstream in(SourcePath(relative));
     std::stringstream text;

@@ -20,7 +20,7 @@ std::string Daq(const std::string& table) { return "QuorDatabase/tables/DAQConfi
 std::string Dcs(const std::string& table) { return "QuorDatabase/tables/DCS/" + table + ".xml"; }
 
 class WritersTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     db = std::make_unique<TestDatabase>();
     env = std::make_unique<ScopedDbEnvironment>(db->name(), "Kovra", nullptr, "tester");
@@ -55,39 +55,74 @@ TEST_F(WritersTest, TheSelectorColumnsChooseTheBuilder) {
     std::vector<std::string> printed;  // lines expected in the output
     std::string rows;
   } cases[] = {
-      {"system-wide", Daq("DCMSystemParameters"), "dcmsystemparameters",
-       "(subsyscfgid, fpgamode, microslicedt) VALUES (30, 'fast', 50)", "fpgamode || ' ' || microslicedt",
-       fw::_updateTable, {"fpgamode = fast", "microslicedt = 50"}, "fast 50"},
-      {"by DCM", Daq("FEBEnableMasks"), "febenablemasks",
-       "(subsyscfgid, dcmname, mask) VALUES (30, 'dcm-a', 7), (30, 'default', 1)", "dcmname || ' ' || mask",
-       fw::_updateTable, {"mask = 7 (dcm=dcm-a)", "mask = 1 (dcm=default)"}, "dcm-a 7;default 1"},
-      {"by host", Daq("DDTManagerConnectParameters"), "ddtmanagerconnectparameters",
-       "(subsyscfgid, hostname, nprocesses) VALUES (30, 'h1', 4)", "hostname || ' ' || nprocesses",
-       fw::_updateTable, {"nprocesses = 4 (host=h1)"}, "h1 4"},
-      {"by DCM and FEB, -1 kept, 64 out of range", Daq("DSODataRegulatorSettings"), "dsodataregulatorsettings",
+      {"system-wide",
+       Daq("DCMSystemParameters"),
+       "dcmsystemparameters",
+       "(subsyscfgid, fpgamode, microslicedt) VALUES (30, 'fast', 50)",
+       "fpgamode || ' ' || microslicedt",
+       fw::_updateTable,
+       {"fpgamode = fast", "microslicedt = 50"},
+       "fast 50"},
+      {"by DCM",
+       Daq("FEBEnableMasks"),
+       "febenablemasks",
+       "(subsyscfgid, dcmname, mask) VALUES (30, 'dcm-a', 7), (30, 'default', 1)",
+       "dcmname || ' ' || mask",
+       fw::_updateTable,
+       {"mask = 7 (dcm=dcm-a)", "mask = 1 (dcm=default)"},
+       "dcm-a 7;default 1"},
+      {"by host",
+       Daq("DDTManagerConnectParameters"),
+       "ddtmanagerconnectparameters",
+       "(subsyscfgid, hostname, nprocesses) VALUES (30, 'h1', 4)",
+       "hostname || ' ' || nprocesses",
+       fw::_updateTable,
+       {"nprocesses = 4 (host=h1)"},
+       "h1 4"},
+      {"by DCM and FEB, -1 kept, 64 out of range",
+       Daq("DSODataRegulatorSettings"),
+       "dsodataregulatorsettings",
        "(subsyscfgid, dcmname, febid, pointsperpixel) VALUES (30, 'dcm-a', -1, 3), (30, 'dcm-a', 5, 4),"
        " (30, 'dcm-a', 64, 9)",
-       "dcmname || ' ' || febid || ' ' || pointsperpixel", fw::_updateTable, {"Number of rows to be copied = 2"},
+       "dcmname || ' ' || febid || ' ' || pointsperpixel",
+       fw::_updateTable,
+       {"Number of rows to be copied = 2"},
        "dcm-a -1 3;dcm-a 5 4"},
-      {"by DCM, FEB and pixel", Daq("PixelThresholds"), "pixelthresholds",
+      {"by DCM, FEB and pixel",
+       Daq("PixelThresholds"),
+       "pixelthresholds",
        "(subsyscfgid, dcmname, febid, pixelid, threshold) VALUES (30, 'dcm-a', -1, -1, 100),"
        " (30, 'dcm-a', 2, 31, 7), (30, 'dcm-b', 3, 64, 9)",
-       "dcmname || ' ' || febid || ' ' || pixelid || ' ' || threshold", fw::_updateTable,
-       {"Number of rows to be copied = 2"}, "dcm-a -1 -1 100;dcm-a 2 31 7"},
-      {"by cooling state, DCM and FEB", Dcs("APDHighVoltages"), "apdhighvoltages",
+       "dcmname || ' ' || febid || ' ' || pixelid || ' ' || threshold",
+       fw::_updateTable,
+       {"Number of rows to be copied = 2"},
+       "dcm-a -1 -1 100;dcm-a 2 31 7"},
+      {"by cooling state, DCM and FEB",
+       Dcs("APDHighVoltages"),
+       "apdhighvoltages",
        "(subsyscfgid, coolingstate, dcmname, febid, voltage) VALUES (30, 'on', 'dcm-a', 1, 400),"
        " (30, 'off', 'dcm-a', 1, 380)",
-       "coolingstate || ' ' || dcmname || ' ' || febid || ' ' || voltage", fw::_updateTable,
-       {"Number of rows to be copied = 2"}, "off dcm-a 1 380;on dcm-a 1 400"},
-      {"by PV name, DCM and FEB", Dcs("EPICSAlarmThresholds"), "epicsalarmthresholds",
+       "coolingstate || ' ' || dcmname || ' ' || febid || ' ' || voltage",
+       fw::_updateTable,
+       {"Number of rows to be copied = 2"},
+       "off dcm-a 1 380;on dcm-a 1 400"},
+      {"by PV name, DCM and FEB",
+       Dcs("EPICSAlarmThresholds"),
+       "epicsalarmthresholds",
        "(subsyscfgid, pvname, dcmname, febid, hihi) VALUES (30, 'pv1', 'dcm-a', -1, 2.5)",
-       "pvname || ' ' || dcmname || ' ' || febid || ' ' || hihi", fw::_updateTable,
-       {"Number of rows to be copied = 1"}, "pv1 dcm-a -1 2.5"},
-      {"TDU delays: a default delay type is not copied", Daq("TDUTimingDelaySettings"), "tdutimingdelaysettings",
+       "pvname || ' ' || dcmname || ' ' || febid || ' ' || hihi",
+       fw::_updateTable,
+       {"Number of rows to be copied = 1"},
+       "pv1 dcm-a -1 2.5"},
+      {"TDU delays: a default delay type is not copied",
+       Daq("TDUTimingDelaySettings"),
+       "tdutimingdelaysettings",
        "(subsyscfgid, tduname, delaytype, delay) VALUES (30, 'tdu1', 'early', 5), (30, 'tdu1', 'default', 7),"
        " (30, 'tdu2', 'top', 9)",
-       "tduname || ' ' || delaytype || ' ' || delay", fw::_updateTDUDelayTable,
-       {"Number of rows to be copied = 2"}, "tdu1 early 5;tdu2 top 9"},
+       "tduname || ' ' || delaytype || ' ' || delay",
+       fw::_updateTDUDelayTable,
+       {"Number of rows to be copied = 2"},
+       "tdu1 early 5;tdu2 top 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,8 +139,9 @@ TEST_F(WritersTest, TheSelectorColumnsChooseTheBuilder) {
 
 TEST_F(WritersTest, ADCMStoredOnlyInAnAncestorTakesTheNearestValues) {
   db->MakeShippedTable(Daq("DCMApplicationParameters"));
-  db->Query("INSERT INTO dcmapplicationparameters (subsyscfgid, dcmname, numberofhwconfigattempts) VALUES"
-            " (30, 'dcm-a', 1), (30, 'dcm-b', 2), (31, 'dcm-a', 3), (32, 'dcm-c', 4)");
+  db->Query(
+      "INSERT INTO dcmapplicationparameters (subsyscfgid, dcmname, numberofhwconfigattempts) VALUES"
+      " (30, 'dcm-a', 1), (30, 'dcm-b', 2), (31, 'dcm-a', 3), (32, 'dcm-c', 4)");
   bool ok = false;
   // 32 lies inside the ancestry's id range but is no ancestor: its DCM adds no row.
   Write(fw::_updateTable, false, Daq("DCMApplicationParameters"), {31, 30, 33}, ok);
@@ -115,8 +151,9 @@ TEST_F(WritersTest, ADCMStoredOnlyInAnAncestorTakesTheNearestValues) {
 
 TEST_F(WritersTest, PrintOnlyReportsTheSameCountsAndWritesNothing) {
   db->MakeShippedTable(Daq("PixelThresholds"));
-  db->Query("INSERT INTO pixelthresholds (subsyscfgid, dcmname, febid, pixelid, threshold) VALUES"
-            " (30, 'dcm-a', -1, -1, 100), (31, 'dcm-a', 2, 3, 7), (31, 'dcm-b', 0, 0, 1)");
+  db->Query(
+      "INSERT INTO pixelthresholds (subsyscfgid, dcmname, febid, pixelid, threshold) VALUES"
+      " (30, 'dcm-a', -1, -1, 100), (31, 'dcm-a', 2, 3, 7), (31, 'dcm-b', 0, 0, 1)");
   bool ok = false;
   const std::string printOnly = Write(fw::_updateTable, true, Daq("PixelThresholds"), {31, 30}, ok);
   EXPECT_TRUE(ok);
@@ -130,8 +167,9 @@ TEST_F(WritersTest, PrintOnlyReportsTheSameCountsAndWritesNothing) {
 
 TEST_F(WritersTest, MultiRowCopiesTheNearestConfigurationWithRows) {
   db->MakeShippedTable(Daq("DataLoggerStreams"));
-  db->Query("INSERT INTO dataloggerstreams (subsyscfgid, streamname, triggerid) VALUES"
-            " (30, 'far1', 1), (30, 'far2', 2), (31, 'near', 3)");
+  db->Query(
+      "INSERT INTO dataloggerstreams (subsyscfgid, streamname, triggerid) VALUES"
+      " (30, 'far1', 1), (30, 'far2', 2), (31, 'near', 3)");
   struct Case {
     const char* what;
     fw::IdList ancestry;
@@ -159,13 +197,15 @@ TEST_F(WritersTest, MultiRowCopiesTheNearestConfigurationWithRows) {
 
 TEST_F(WritersTest, BoolValuesAreCopied) {
   db->MakeTable(kFlags);
-  db->Query("INSERT INTO flattenflags (subsyscfgid, dcmname, flag) VALUES"
-            " (30, 'dcm-t', true), (30, 'dcm-f', false), (30, 'dcm-n', NULL)");
+  db->Query(
+      "INSERT INTO flattenflags (subsyscfgid, dcmname, flag) VALUES"
+      " (30, 'dcm-t', true), (30, 'dcm-f', false), (30, 'dcm-n', NULL)");
   bool ok = false;
   // Multi-row: "1"/"t" is true, anything else false; a NULL column is not set.
   Write(fw::_updateMultiRowNoInheritanceTable, false, kFlags, {30}, ok);
   EXPECT_TRUE(ok);
-  EXPECT_EQ("dcm-f false;dcm-n NULL;dcm-t true", Rows("flattenflags", "dcmname || ' ' || coalesce(flag::text, 'NULL')"));
+  EXPECT_EQ("dcm-f false;dcm-n NULL;dcm-t true",
+            Rows("flattenflags", "dcmname || ' ' || coalesce(flag::text, 'NULL')"));
   // Inheritance: the tree's text is set as it stands; a NULL value becomes false.
   db->Query("DELETE FROM flattenflags WHERE subsyscfgid = 900");
   Write(fw::_updateTable, false, kFlags, {30}, ok);

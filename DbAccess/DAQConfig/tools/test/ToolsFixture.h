@@ -22,7 +22,7 @@ typedef std::vector<std::pair<std::string, const char*>> EnvChanges;
 // Programs run as child processes with QUORDAQ_ENVIRONMENT=Kovra,
 // USER=tester and no CFGMGR_DB_USER.
 class SampleDb : public testing::Test {
-protected:
+ protected:
   static std::vector<std::string> SampleTables() {
     return {"QuorDatabase/tables/DAQConfig/NamedGlobalConfigurations.xml",
             "QuorDatabase/tables/DAQConfig/NamedSubsystemConfigurations.xml",
@@ -68,8 +68,8 @@ protected:
 
   // ischanging and iscomplete of a names row, as "10" for changing and not complete.
   std::string Flags(const std::string& table, int id) const {
-    return db->Query("SELECT ischanging::int::text || iscomplete::int::text FROM " + table + " WHERE id = " +
-                     std::to_string(id));
+    return db->Query("SELECT ischanging::int::text || iscomplete::int::text FROM " + table +
+                     " WHERE id = " + std::to_string(id));
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
