@@ -11,22 +11,14 @@
 #include "RawRecords/RawEvent.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMicroSlice.h"
+#include "bench/BusyEventPlan.h"
 
 namespace {
 
 using namespace rawrecords;
 
 const eventsim::EventFile& eventFile() {
-  static const eventsim::EventFile file = [] {
-    eventsim::Plan plan;
-    // 12 DCMs of 32 boards, 4 microslices each, one pixel in five hit.
-    plan.dcms = 12;
-    plan.events = 32;
-    plan.microslicesPerEvent = 4;
-    plan.boardMask = 0xFFFFFFFF;
-    plan.hitProbability = 0.2f;
-    return eventsim::simulate(plan);
-  }();
+  static const eventsim::EventFile file = eventsim::simulate(busyEventPlan());
   return file;
 }
 

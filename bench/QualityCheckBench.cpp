@@ -12,6 +12,7 @@
 #include "RawRecords/RawEvent.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMicroSlice.h"
+#include "bench/BusyEventPlan.h"
 #include "examples/NullStream.h"
 #include "examples/SimulatedRun.h"
 #include "examples/StreamRedirect.h"
@@ -21,16 +22,7 @@ namespace {
 using namespace rawrecords;
 
 const simulated::RunFile& runFile() {
-  static const simulated::RunFile file = [] {
-    eventsim::Plan plan;
-    // 12 DCMs of 32 boards, 4 microslices each, one pixel in five hit.
-    plan.dcms = 12;
-    plan.events = 32;
-    plan.microslicesPerEvent = 4;
-    plan.boardMask = 0xFFFFFFFF;
-    plan.hitProbability = 0.2f;
-    return simulated::simulatedRun(plan);
-  }();
+  static const simulated::RunFile file = simulated::simulatedRun(busyEventPlan());
   return file;
 }
 
