@@ -71,7 +71,7 @@ class RawMicroSlice : public RawDAQData {
   using RawDAQData::readData;
 
   void init();
-  uint32_t sizeofdata() const;
+  uint32_t sizeofdata() const { return _Header->getMicroSliceSize(); }
   bool setBufferSource(const void* pointer);
 
   version_t figureOutTheVersion(const void*) const override { return 0; }

@@ -65,7 +65,7 @@ class RawMicroSliceHeader : public RawDAQData {
 
   bool addByteCount(uint32_t n);
   bool resetByteCount();
-  uint32_t getMicroSliceSize() const;
+  uint32_t getMicroSliceSize() const { return 1 + getByteCount() / 4; }
   void init();
   void initSoft();
   /// Writes the Version bits only.
