@@ -39,10 +39,12 @@ const rawrecords::version_t kEventVersion = 1;
 // FEB status values of simulated hits start here.
 const uint32_t kSimulatedFEBStatus = 64;
 
+[[noreturn]] void throwNoView() { throw DataFormatException("The record has no view to read through."); }
+
 // A view a check reads through; a missing one ends the level like a refused read.
 template <class View>
 const View& need(const View* view) {
-  if (!view) throw DataFormatException("The record has no view to read through.");
+  if (!view) throwNoView();
   return *view;
 }
 

@@ -39,8 +39,10 @@ namespace {
 // The CRC is linear (initial value and final XOR are 0), so the register of a
 // concatenation A|B is shift(crc(A), |B|) ^ crc(B), where shift feeds zero
 // bytes. The hardware path runs three independent streams over blocks of
-// kBlock bytes and joins them with precomputed shift tables.
-const std::size_t kBlock = 2048;
+// kLongBlock bytes, then of kShortBlock bytes for what remains, and joins
+// them with precomputed shift tables; the last bytes take one stream.
+const std::size_t kLongBlock = 2048;
+const std::size_t kShortBlock = 256;
 
 __attribute__((target("sse4.2"))) uint32_t crcOneStream(uint32_t crc, const unsigned char* p, std::size_t n) {
   uint64_t c = crc;
@@ -89,25 +91,25 @@ struct ShiftTable {
   }
 };
 
-const ShiftTable& shiftOneBlock() {
-  static const ShiftTable table(kBlock);
+// The table feeding `Zeros` zero bytes, made on first use.
+template <std::size_t Zeros>
+const ShiftTable& shiftTable() {
+  static const ShiftTable table(Zeros);
   return table;
 }
 
-const ShiftTable& shiftTwoBlocks() {
-  static const ShiftTable table(2 * kBlock);
-  return table;
-}
-
-__attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* p, std::size_t n) {
-  const ShiftTable& one = shiftOneBlock();
-  const ShiftTable& two = shiftTwoBlocks();
-  uint64_t c0 = 0;
-  while (n >= 3 * kBlock) {
+// Runs the three streams over blocks of `Block` bytes while three blocks
+// remain; `p` and `n` move past the bytes taken.
+template <std::size_t Block>
+__attribute__((target("sse4.2"))) uint64_t crcThreeStreams(uint64_t c0, const unsigned char*& p, std::size_t& n) {
+  if (n < 3 * Block) return c0;
+  const ShiftTable& one = shiftTable<Block>();
+  const ShiftTable& two = shiftTable<2 * Block>();
+  while (n >= 3 * Block) {
     uint64_t c1 = 0, c2 = 0;
-    const unsigned char* p1 = p + kBlock;
-    const unsigned char* p2 = p + 2 * kBlock;
-    for (std::size_t i = 0; i < kBlock; i += 8) {
+    const unsigned char* p1 = p + Block;
+    const unsigned char* p2 = p + 2 * Block;
+    for (std::size_t i = 0; i < Block; i += 8) {
       uint64_t w0, w1, w2;
       std::memcpy(&w0, p + i, 8);
       std::memcpy(&w1, p1 + i, 8);
@@ -117,10 +119,16 @@ __attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* 
       c2 = _mm_crc32_u64(c2, w2);
     }
     c0 = two.apply(static_cast<uint32_t>(c0)) ^ one.apply(static_cast<uint32_t>(c1)) ^ static_cast<uint32_t>(c2);
-    p += 3 * kBlock;
-    n -= 3 * kBlock;
+    p += 3 * Block;
+    n -= 3 * Block;
   }
-  return crcOneStream(static_cast<uint32_t>(c0), p, n);
+  return c0;
+}
+
+uint32_t crcStreams(const unsigned char* p, std::size_t n) {
+  uint64_t c = crcThreeStreams<kLongBlock>(0, p, n);
+  c = crcThreeStreams<kShortBlock>(c, p, n);
+  return crcOneStream(static_cast<uint32_t>(c), p, n);
 }
 
 }  // namespace
@@ -128,7 +136,7 @@ __attribute__((target("sse4.2"))) uint32_t crcThreeStreams(const unsigned char* 
 bool QuorCheckSum::hasHardwareCRC() { return __builtin_cpu_supports("sse4.2"); }
 
 uint32_t QuorCheckSum::crcHardware(const void* data, std::size_t bytes) {
-  return crcThreeStreams(static_cast<const unsigned char*>(data), bytes);
+  return crcStreams(static_cast<const unsigned char*>(data), bytes);
 }
 
 #else

@@ -13,13 +13,6 @@
 
 namespace rawrecords {
 
-uint32_t calculateShiftFromAGivenMask(uint32_t mask) {
-  if (mask == 0) return 0;
-  uint32_t shift = 0;
-  while ((mask & (1u << shift)) == 0) ++shift;
-  return shift;
-}
-
 // ---- construction ---------------------------------------------------------
 
 RawDAQData::RawDAQData(version_t version)
@@ -244,13 +237,6 @@ void* RawDAQData::setBufferSourceGeneral(RawDAQData& sub, const void* pointer) {
 
 // ---- buffer management -----------------------------------------------------
 
-bool RawDAQData::setBufferSource(const void* pointer) {
-  if (pointer != _Buffer) dropFloatingViews();
-  _Buffer = static_cast<uint32_t*>(const_cast<void*>(pointer));
-  _Container = nullptr;  // a container placing this view says so again
-  return true;
-}
-
 bool RawDAQData::resetBufferSource() {
   const uint32_t minimal = minimalWords();
   if (_InternalBuffer.size() < minimal) {
@@ -263,22 +249,6 @@ bool RawDAQData::resetBufferSource() {
   }
   return (this->*_function_setBufferSource)(_InternalBuffer.data());
 }
-
-uint32_t RawDAQData::wordsHeld(uint32_t wanted) const {
-  if (isInternalBuffer()) return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
-  if (_Container) return std::min(wanted, _Container->wordsFrom(_Buffer));
-  return wanted;  // caller memory: the caller vouches for it
-}
-
-uint32_t RawDAQData::wordsFrom(const uint32_t* at) const {
-  const uint32_t held = wordsHeld(UINT32_MAX);
-  if (held == UINT32_MAX) return UINT32_MAX;
-  const std::less<const uint32_t*> before;
-  if (_Buffer == nullptr || before(at, _Buffer) || before(_Buffer + held, at)) return 0;
-  return held - static_cast<uint32_t>(at - _Buffer);
-}
-
-bool RawDAQData::isInternalBuffer() const { return !_InternalBuffer.empty() && _Buffer == _InternalBuffer.data(); }
 
 void RawDAQData::followOwnBuffer(bool was_internal) {
   if (was_internal && !isInternalBuffer()) resetBufferSource();
@@ -396,8 +366,6 @@ void RawDAQData::print(std::string& output_string) const {
   print(out);
   output_string = out.str();
 }
-
-uint32_t RawDAQData::sizeofdata() const { return (this->*_function_sizeofdata)(); }
 
 void RawDAQData::printUnknownVersion(std::ostream& out) const { out << "RawRecord is of unknown version" << std::endl; }
 

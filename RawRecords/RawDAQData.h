@@ -3,8 +3,10 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,16 +85,21 @@ class RawDAQData {
 
   void* getBuffer() const { return _Buffer; }
   /// Plain re-point: sets the buffer address and nothing else.
-  bool setBufferSource(const void* pointer);
+  bool setBufferSource(const void* pointer) {
+    if (pointer != _Buffer) dropFloatingViews();
+    _Buffer = static_cast<uint32_t*>(const_cast<void*>(pointer));
+    _Container = nullptr;  // a container placing this view says so again
+    return true;
+  }
   bool resetBufferSource();
   virtual bool clear();
   bool reset();
-  bool isInternalBuffer() const;
+  bool isInternalBuffer() const { return !_InternalBuffer.empty() && _Buffer == _InternalBuffer.data(); }
   void init() {}
 
   void print(std::ostream& out) const;
   void print(std::string& output_string) const;
-  uint32_t sizeofdata() const;
+  uint32_t sizeofdata() const { return (this->*_function_sizeofdata)(); }
 
   virtual void copy(const RawDAQData& copy_in);
   virtual void copy(const void* external_buffer);
@@ -103,7 +110,11 @@ class RawDAQData {
   /// At most `wanted`, and no more words than the record holds: its own
   /// buffer, or what remains of the container it was placed in. A size read
   /// from damaged data may claim more.
-  uint32_t wordsHeld(uint32_t wanted) const;
+  uint32_t wordsHeld(uint32_t wanted) const {
+    if (isInternalBuffer()) return static_cast<uint32_t>(std::min<std::size_t>(wanted, _InternalBuffer.size()));
+    if (_Container) return std::min(wanted, _Container->wordsFrom(_Buffer));
+    return wanted;  // caller memory: the caller vouches for it
+  }
 
   /// Forgets every floating view, its sub-views' included; the next walk
   /// places it anew. Runs on every re-point elsewhere and every read.
@@ -190,7 +201,26 @@ class RawDAQData {
   void placeSubView(RawDAQData& sub) const { sub._Container = this; }
   /// Words this record holds from `at` on: 0 outside them, no bound when the
   /// record itself has none.
-  uint32_t wordsFrom(const uint32_t* at) const;
+  uint32_t wordsFrom(const uint32_t* at) const {
+    // One pass up the containers to the record that bounds them all (an own
+    // buffer) or to caller memory (no bound). Each view must start inside its
+    // container; then every one of them ends where the bounding record ends.
+    const std::less<const uint32_t*> before;
+    const uint32_t* start = at;   // the position asked of `record`
+    const uint32_t* latest = at;  // the latest position asked on the way up
+    bool inside = true;
+    const RawDAQData* record = this;
+    while (!record->isInternalBuffer()) {
+      if (!record->_Container) return UINT32_MAX;
+      if (record->_Buffer == nullptr || before(start, record->_Buffer)) inside = false;
+      start = record->_Buffer;
+      if (before(latest, start)) latest = start;
+      record = record->_Container;
+    }
+    const uint32_t* end = record->_Buffer + record->_InternalBuffer.size();
+    if (!inside || before(start, record->_Buffer) || before(end, latest)) return 0;
+    return static_cast<uint32_t>(end - at);
+  }
   /// Words an own buffer holds at least whenever the record uses it, so that
   /// every view on it stands on words: what sizing a zeroed record reads.
   virtual uint32_t minimalWords() const { return 1; }

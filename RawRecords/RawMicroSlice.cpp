@@ -114,8 +114,6 @@ void RawMicroSlice::init() {
     _Header->init();
 }
 
-uint32_t RawMicroSlice::sizeofdata() const { return _Header->getMicroSliceSize(); }
-
 // ---- appending -------------------------------------------------------------
 
 void RawMicroSlice::checkRoomFor(uint32_t nwords) const {

@@ -71,7 +71,8 @@ class RawMicroSlice : public RawDAQData {
   using RawDAQData::readData;
 
   void init();
-  uint32_t sizeofdata() const;
+  /// The header's size, read from word 0 where the header view stands.
+  uint32_t sizeofdata() const { return RawMicroSliceHeader::microSliceSizeAt(_Buffer); }
   bool setBufferSource(const void* pointer);
 
   version_t figureOutTheVersion(const void*) const override { return 0; }

@@ -37,19 +37,9 @@ RawNanoSlice& RawNanoSlice::operator=(const RawNanoSlice& other) {
 
 RawNanoSlice::~RawNanoSlice() {}
 
-uint32_t RawNanoSlice::getTimeStamp() const {
-  const GetSlot slot = _function_getTimeStamp;
-  return (this->*slot)();
-}
-
 bool RawNanoSlice::setTimeStamp(uint32_t value) {
   const SetSlot slot = _function_setTimeStamp;
   return (this->*slot)(value);
-}
-
-uint32_t RawNanoSlice::getPulseHeight() const {
-  const GetSlot slot = _function_getPulseHeight;
-  return (this->*slot)();
 }
 
 bool RawNanoSlice::setPulseHeight(uint32_t value) {
@@ -67,19 +57,9 @@ bool RawNanoSlice::setReserved(uint32_t value) {
   return (this->*slot)(value);
 }
 
-uint32_t RawNanoSlice::getValue1() const {
-  const GetSlot slot = _function_getValue1;
-  return (this->*slot)();
-}
-
 bool RawNanoSlice::setValue1(uint32_t value) {
   const SetSlot slot = _function_setValue1;
   return (this->*slot)(value);
-}
-
-uint32_t RawNanoSlice::getValue(uint32_t index) const {
-  const GetValueSlot slot = _function_getValue;
-  return (this->*slot)(index);
 }
 
 bool RawNanoSlice::setValue(uint32_t index, uint32_t value) {
@@ -105,11 +85,6 @@ bool RawNanoSlice::setParameters(const NanoSlice& nanoslice) {
 void RawNanoSlice::init() {
   const InitSlot slot = _function_init;
   (this->*slot)();
-}
-
-bool RawNanoSlice::setBufferSource(const void* buffer) {
-  const RepointSlot slot = _function_setBufferSource;
-  return (this->*slot)(buffer);
 }
 
 void RawNanoSlice::initWithDataInternal() { initWithData(*_nanoSliceParameters); }

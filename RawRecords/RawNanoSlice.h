@@ -38,14 +38,26 @@ class RawNanoSlice : public version4::RawNanoSlice {
   using RawDAQData::readData;
   using RawDAQData::sizeofdata;
 
-  uint32_t getTimeStamp() const;
+  uint32_t getTimeStamp() const {
+    const GetSlot slot = _function_getTimeStamp;
+    return (this->*slot)();
+  }
   bool setTimeStamp(uint32_t value);
-  uint32_t getPulseHeight() const;
+  uint32_t getPulseHeight() const {
+    const GetSlot slot = _function_getPulseHeight;
+    return (this->*slot)();
+  }
   bool setPulseHeight(uint32_t value);
   uint32_t getReserved() const;
-  uint32_t getValue1() const;
+  uint32_t getValue1() const {
+    const GetSlot slot = _function_getValue1;
+    return (this->*slot)();
+  }
   bool setValue1(uint32_t value);
-  uint32_t getValue(uint32_t index) const;
+  uint32_t getValue(uint32_t index) const {
+    const GetValueSlot slot = _function_getValue;
+    return (this->*slot)(index);
+  }
   bool setValue(uint32_t index, uint32_t value);
   bool checkReservedForCafe() const;
   void initWithData(const NanoSlice& nanoslice);
@@ -53,7 +65,10 @@ class RawNanoSlice : public version4::RawNanoSlice {
   void init();
   /// Points the nanoslice and its header view at `buffer`; a nanoslice of
   /// unknown version first learns it from the header word there.
-  bool setBufferSource(const void* buffer);
+  bool setBufferSource(const void* buffer) {
+    const RepointSlot slot = _function_setBufferSource;
+    return (this->*slot)(buffer);
+  }
 
   version_t figureOutTheVersion(const void* buffer) const override;
   static version_t figureOutTheVersionStatic(const void* buffer);

@@ -32,7 +32,9 @@ TEST(CheckSum, HardwareEqualsPortableOnAllLengthsAndAlignments) {
   std::mt19937 gen(42);
   std::vector<unsigned char> data(3 * 2048 * 3 + 64);
   for (auto& b : data) b = static_cast<unsigned char>(gen());
-  const std::size_t lengths[] = {0, 1, 7, 8, 9, 63, 1000, 6143, 6144, 6145, 12288 + 17, 18432};
+  // Around the joins of three streams over 2048- and 256-byte blocks, and both kinds in one run.
+  const std::size_t lengths[] = {0,    1,    7,    8,    9,    63,   767,        768,  769,
+                                 1000, 6143, 6144, 6145, 6912, 7701, 12288 + 17, 18432};
   for (std::size_t offset = 0; offset < 8; ++offset) {
     for (std::size_t n : lengths) {
       SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << n);

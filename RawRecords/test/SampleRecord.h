@@ -66,6 +66,7 @@ class SampleRecord : public rawrecords::RawDAQData {
 
   // Expose protected helpers to the tests.
   using RawDAQData::addToInternalBuffer;
+  using RawDAQData::placeSubView;
   using RawDAQData::printBinary;
   using RawDAQData::printBuffer;
   using RawDAQData::printHex;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "PipeFixture.h"
+#include "SampleRecord.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMilliSlice.h"
 
@@ -117,6 +119,39 @@ TEST(SubView, MicroBlockMicroSliceHoldsWhatRemainsOfTheOwnBuffer) {
     EXPECT_EQ(mb.getMicroSlice()->wordsHeld(kAll), 6u);
     ASSERT_TRUE(mb.getMicroSlice()->setFloatingNanoSlice(0));
     EXPECT_EQ(mb.getMicroSlice()->getFloatingNanoSlice()->wordsHeld(kAll), 3u);
+  }
+}
+
+// A chain of views is bounded by the own buffer at its top; a view that does
+// not start inside its container holds nothing, however deep it lies.
+TEST(SubView, ChainOfViewsHoldsWhatRemainsOfTheOwnBufferAtItsTop) {
+  const struct {
+    const char* name;
+    bool midInTop;  // else the middle view lies in other memory
+    long mid;       // words from the top's (or the other memory's) first word
+    long leaf;      // words from the middle view's first word
+    uint32_t midHeld;
+    uint32_t leafHeld;
+  } cases[] = {
+      {"both inside", true, 2, 3, 10, 7},       {"leaf at the end", true, 2, 10, 10, 0},
+      {"middle at the end", true, 12, 0, 0, 0}, {"leaf before the middle", true, 4, -1, 8, 0},
+      {"middle elsewhere", false, 0, 1, 0, 0},
+  };
+  std::vector<uint32_t> elsewhere(16, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sample::SampleRecord top(0);
+    top.resizeInternalBuffer(12);
+    top.resetBufferSource();
+    ASSERT_EQ(top.wordsHeld(kAll), 12u);
+    uint32_t* base = c.midInTop ? static_cast<uint32_t*>(top.getBuffer()) : elsewhere.data() + 2;
+    sample::SampleRecord mid(base + c.mid, 0);
+    top.placeSubView(mid);
+    sample::SampleRecord leaf(base + c.mid + c.leaf, 0);
+    mid.placeSubView(leaf);
+    EXPECT_EQ(mid.wordsHeld(kAll), c.midHeld);
+    EXPECT_EQ(leaf.wordsHeld(kAll), c.leafHeld);
+    EXPECT_EQ(leaf.wordsHeld(2), std::min(2u, c.leafHeld));
   }
 }
 

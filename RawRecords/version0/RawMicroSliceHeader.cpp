@@ -60,8 +60,6 @@ bool RawMicroSliceHeader::resetByteCount() {
   return setDataPresent(false);
 }
 
-uint32_t RawMicroSliceHeader::getMicroSliceSize() const { return 1 + getByteCount() / 4; }
-
 void RawMicroSliceHeader::init() {
   initSoft();
   setVersion(_version);

@@ -65,7 +65,9 @@ class RawMicroSliceHeader : public RawDAQData {
 
   bool addByteCount(uint32_t n);
   bool resetByteCount();
-  uint32_t getMicroSliceSize() const;
+  uint32_t getMicroSliceSize() const { return microSliceSizeAt(_Buffer); }
+  /// Words of the microslice whose header word is at `words`: 1 + ByteCount / 4.
+  static uint32_t microSliceSizeAt(const void* words) { return 1 + readField(words, rawmuhdr::FIELD_ByteCount) / 4; }
   void init();
   void initSoft();
   /// Writes the Version bits only.

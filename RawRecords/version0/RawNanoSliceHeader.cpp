@@ -23,23 +23,6 @@ RawNanoSliceHeader::RawNanoSliceHeader(const RawNanoSliceHeader& other)
 
 RawNanoSliceHeader::~RawNanoSliceHeader() {}
 
-bool RawNanoSliceHeader::getLinkStatus() const { return getFlag(FIELD_LinkStatus); }
-bool RawNanoSliceHeader::getDataPresent() const { return getFlag(FIELD_DataPresent); }
-bool RawNanoSliceHeader::getDebugMode() const { return getFlag(FIELD_DebugMode); }
-bool RawNanoSliceHeader::getDAQEnabled() const { return getFlag(FIELD_DAQEnabled); }
-bool RawNanoSliceHeader::getBufferEmpty() const { return getFlag(FIELD_BufferEmpty); }
-bool RawNanoSliceHeader::getBufferFull() const { return getFlag(FIELD_BufferFull); }
-bool RawNanoSliceHeader::getCommError() const { return getFlag(FIELD_CommError); }
-bool RawNanoSliceHeader::getPacketError() const { return getFlag(FIELD_PacketError); }
-bool RawNanoSliceHeader::getOverflowError() const { return getFlag(FIELD_OverflowError); }
-bool RawNanoSliceHeader::getADCError() const { return getFlag(FIELD_ADCError); }
-uint32_t RawNanoSliceHeader::getFEBId() const { return getField(FIELD_FEBId); }
-uint32_t RawNanoSliceHeader::getFEBStatus() const { return getField(FIELD_FEBStatus); }
-uint32_t RawNanoSliceHeader::getPixelAddr() const { return getField(FIELD_PixelAddr); }
-uint32_t RawNanoSliceHeader::getSequence() const { return getField(FIELD_Sequence); }
-uint32_t RawNanoSliceHeader::getPad3() const { return getField(FIELD_Pad3); }
-uint32_t RawNanoSliceHeader::getVersion() const { return getField(FIELD_Version); }
-
 bool RawNanoSliceHeader::setLinkStatus(bool value) { return setFlag(FIELD_LinkStatus, value); }
 bool RawNanoSliceHeader::setDataPresent(bool value) { return setFlag(FIELD_DataPresent, value); }
 bool RawNanoSliceHeader::setDebugMode(bool value) { return setFlag(FIELD_DebugMode, value); }

@@ -83,23 +83,23 @@ class RawNanoSliceHeader : public RawDAQData {
   RawNanoSliceHeader(const RawNanoSliceHeader& other);
   ~RawNanoSliceHeader();
 
-  bool getLinkStatus() const;
-  bool getDataPresent() const;
-  bool getDebugMode() const;
-  bool getDAQEnabled() const;
-  bool getBufferEmpty() const;
-  bool getBufferFull() const;
-  bool getCommError() const;
-  bool getPacketError() const;
-  bool getOverflowError() const;
-  bool getADCError() const;
-  uint32_t getFEBId() const;
-  uint32_t getFEBStatus() const;
-  uint32_t getPixelAddr() const;
-  uint32_t getSequence() const;
-  uint32_t getPad3() const;
+  bool getLinkStatus() const { return getFlag(nanosliceheader::FIELD_LinkStatus); }
+  bool getDataPresent() const { return getFlag(nanosliceheader::FIELD_DataPresent); }
+  bool getDebugMode() const { return getFlag(nanosliceheader::FIELD_DebugMode); }
+  bool getDAQEnabled() const { return getFlag(nanosliceheader::FIELD_DAQEnabled); }
+  bool getBufferEmpty() const { return getFlag(nanosliceheader::FIELD_BufferEmpty); }
+  bool getBufferFull() const { return getFlag(nanosliceheader::FIELD_BufferFull); }
+  bool getCommError() const { return getFlag(nanosliceheader::FIELD_CommError); }
+  bool getPacketError() const { return getFlag(nanosliceheader::FIELD_PacketError); }
+  bool getOverflowError() const { return getFlag(nanosliceheader::FIELD_OverflowError); }
+  bool getADCError() const { return getFlag(nanosliceheader::FIELD_ADCError); }
+  uint32_t getFEBId() const { return getField(nanosliceheader::FIELD_FEBId); }
+  uint32_t getFEBStatus() const { return getField(nanosliceheader::FIELD_FEBStatus); }
+  uint32_t getPixelAddr() const { return getField(nanosliceheader::FIELD_PixelAddr); }
+  uint32_t getSequence() const { return getField(nanosliceheader::FIELD_Sequence); }
+  uint32_t getPad3() const { return getField(nanosliceheader::FIELD_Pad3); }
   /// The Version field of the word; the object's own version is not touched.
-  uint32_t getVersion() const;
+  uint32_t getVersion() const { return getField(nanosliceheader::FIELD_Version); }
 
   bool setLinkStatus(bool value);
   bool setDataPresent(bool value);

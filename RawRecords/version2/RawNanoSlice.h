@@ -11,7 +11,7 @@ const uint32_t RAWNANOSLICE_SIZE = 6;
 
 enum NanoSliceMASKS : uint32_t { MASK_Value2 = 0x0000FFFF };
 
-inline const uint32_t SHIFT_Value2 = ::rawrecords::calculateShiftFromAGivenMask(MASK_Value2);
+inline constexpr uint32_t SHIFT_Value2 = ::rawrecords::calculateShiftFromAGivenMask(MASK_Value2);
 }  // namespace rawnano
 
 /// Version 2: 8 samples of 16 bits after the time stamp, two to a word, the
