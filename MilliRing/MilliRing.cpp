@@ -1,6 +1,7 @@
 #include "MilliRing/MilliRing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "RawRecords/RawField.h"
@@ -15,7 +16,7 @@ const uint32_t kSliceHeaderWords = rawrecords::rawmillihdr::MILLISLICE_HEADER_SI
 
 }  // namespace
 
-MilliRing::MilliRing() : shm_rd_(0, 0), tot_missed_(0) {}
+MilliRing::MilliRing() : shm_rd_(0, 0), scratch_(kSliceHeaderWords, 0), tot_missed_(0) {}
 
 bool MilliRing::getMilliBlock(unsigned timeout, rawrecords::RawMilliBlock& block) {
   const int64_t start = MemRing::get_us_timeofday();
@@ -61,43 +62,60 @@ bool MilliRing::getMilliBlock(unsigned timeout, rawrecords::RawMilliBlock& block
   rawrecords::RawMilliBlockHeader header{};
   if (copied >= kSlicesOffset)
     std::memcpy(&header, reinterpret_cast<const uint8_t*>(my_area_.data()) + kPrefixBytes, sizeof header);
-  std::vector<rawrecords::RawMilliSlice> slices;
-  const bool whole = readSlices(copied, header, slices);
+  bool whole = true;
+  const bool read = readSlices(copied, header, block.slices, whole);
 
   shm_rd_.read_grp_close(missed, false, kDefaultGroup);
   tot_missed_ += missed;
 
-  if (slices.empty()) {
+  if (!read) {
     block.set_tmo(false);
     return false;
   }
   block.set(header.seqNum, header.timeStart, header.timeEnd, header.truncated() || !whole);
-  block.slices.swap(slices);
   return true;
 }
 
+uint32_t MilliRing::sliceWords(const uint32_t* at, size_t wordsLeft) {
+  if (wordsLeft < kSliceHeaderWords) return 0;
+  const uint32_t size = rawrecords::readField(at, rawrecords::rawmillihdr::FIELD_SliceSize);
+  if (rawrecords::readField(at, rawrecords::rawmillihdr::FIELD_Marker) != rawrecords::rawmillihdr::MILLISLICE_MARKER ||
+      size < kSliceHeaderWords || size > wordsLeft || size > rawrecords::rawmilli::MAXIMUM_MILLISLICE_SIZE)
+    return 0;
+  return size;
+}
+
 bool MilliRing::readSlices(size_t bytes, const rawrecords::RawMilliBlockHeader& header,
-                           std::vector<rawrecords::RawMilliSlice>& slices) const {
-  if (bytes < kSlicesOffset) return true;
+                           std::vector<rawrecords::RawMilliSlice>& slices, bool& whole) const {
+  if (bytes < kSlicesOffset || header.millislice_count == 0) return false;
   const uint32_t* at = my_area_.data() + kSlicesOffset / 4;
   size_t wordsLeft = (bytes - kSlicesOffset) / 4;
-  // Reserved once, so that no slice is copied again when the vector grows.
-  slices.reserve(std::min<size_t>(header.millislice_count, wordsLeft / kSliceHeaderWords));
-  const rawrecords::RawMilliSlice scratch(kSliceHeaderWords, 0);
+  // The previous slices stay unless the first one reads.
+  if (sliceWords(at, wordsLeft) == 0) return false;
+  // Reserved once, so that no slice is copied again when the vector grows;
+  // previous slices too few to fill it are released rather than moved.
+  const size_t room = std::min<size_t>(header.millislice_count, wordsLeft / kSliceHeaderWords);
+  if (slices.capacity() < room) slices.clear();
+  slices.reserve(room);
+  size_t n = 0;
   for (uint32_t i = 0; i < header.millislice_count; ++i) {
-    if (wordsLeft < kSliceHeaderWords) return false;
-    const uint32_t size = rawrecords::readField(at, rawrecords::rawmillihdr::FIELD_SliceSize);
-    if (rawrecords::readField(at, rawrecords::rawmillihdr::FIELD_Marker) !=
-            rawrecords::rawmillihdr::MILLISLICE_MARKER ||
-        size < kSliceHeaderWords || size > wordsLeft)
-      return false;
-    slices.push_back(scratch);
-    if (slices.back().readData(at) == nullptr) {
-      slices.pop_back();
-      return false;
+    const uint32_t size = sliceWords(at, wordsLeft);
+    if (size == 0) {
+      whole = false;
+      break;
     }
+    // A previous slice becomes a copy of the scratch one, its memory kept;
+    // a new one gets room for the whole slice. Either way the read copies
+    // the slice once, in place.
+    if (n < slices.size())
+      slices[n] = scratch_;
+    else
+      slices.emplace_back(size, 0);
+    slices[n].readData(at);
+    ++n;
     at += size;
     wordsLeft -= size;
   }
+  slices.erase(slices.begin() + static_cast<std::ptrdiff_t>(n), slices.end());
   return true;
 }

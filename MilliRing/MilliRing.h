@@ -17,7 +17,7 @@ class MilliRing {
   MilliRing& operator=(const MilliRing&) = delete;
 
   /// Waits up to `timeout` microseconds for the next milliblock. True with it
-  /// in `block` (its previous slices released). False on a time-out, an
+  /// in `block` (in place of its previous slices). False on a time-out, an
   /// overwrite during the copy, a failed attach or a milliblock without
   /// millislices, the flags telling which; `block` keeps its slices and values.
   bool getMilliBlock(unsigned timeout, rawrecords::RawMilliBlock& block);
@@ -26,14 +26,21 @@ class MilliRing {
   uint32_t missed() const { return tot_missed_; }
 
  private:
-  /// The millislices of the milliblock copied into my_area_ (`bytes` long),
-  /// read until the first one that does not fit; false when the walk stopped
-  /// early.
+  /// Replaces `slices` by the millislices of the milliblock copied into
+  /// my_area_ (`bytes` long), read until the first one that does not fit.
+  /// False, `slices` untouched, when not even the first one fits; `whole`
+  /// false when the walk stopped early. The records of the previous slices
+  /// are reused as copies of `scratch_`.
   bool readSlices(size_t bytes, const rawrecords::RawMilliBlockHeader& header,
-                  std::vector<rawrecords::RawMilliSlice>& slices) const;
+                  std::vector<rawrecords::RawMilliSlice>& slices, bool& whole) const;
+  /// Words of the millislice at `at` when its marker and size fit the
+  /// `wordsLeft` words there, else 0.
+  static uint32_t sliceWords(const uint32_t* at, size_t wordsLeft);
 
   MemRing shm_rd_;
   std::vector<uint32_t> my_area_;
+  /// An empty 9-word millislice, trace level 0: what every slice starts as.
+  const rawrecords::RawMilliSlice scratch_;
   uint32_t tot_missed_;
 };
 

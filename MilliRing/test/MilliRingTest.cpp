@@ -185,6 +185,65 @@ TEST_F(MilliRingTest, MalformedMilliBlocks) {
   }
 }
 
+// The caller's earlier slices are replaced whatever became of them: the
+// result is the same as in a fresh block, and no caller memory is written.
+TEST_F(MilliRingTest, AnEarlierBlockReadsLikeAFreshOne) {
+  std::vector<uint32_t> callerWords(64, 0xCAFE0000);
+  const std::vector<uint32_t> untouched = callerWords;
+  struct Case {
+    const char* name;
+    size_t earlierSlices;  // read from the ring before; 0: none
+    void (*change)(RawMilliBlock&, std::vector<uint32_t>&);
+    bool secondSpoilt;  // the new milliblock's walk stops after one slice
+  };
+  const Case cases[] = {
+      {"fresh_block", 0, [](RawMilliBlock&, std::vector<uint32_t>&) {}, false},
+      {"more_slices_before", 3, [](RawMilliBlock&, std::vector<uint32_t>&) {}, false},
+      {"fewer_slices_before", 1, [](RawMilliBlock&, std::vector<uint32_t>&) {}, false},
+      {"walk_stops_early", 3, [](RawMilliBlock&, std::vector<uint32_t>&) {}, true},
+      {"slices_changed_by_the_caller", 3,
+       [](RawMilliBlock& b, std::vector<uint32_t>& words) {
+         b.slices[0].setBufferSource(words.data());
+         b.slices[1] = RawMilliSlice(64, 7);
+         b.slices[2].setFloatingMicroSlice(0);
+         b.slices.push_back(closedSlice(99, 500));
+       },
+       false},
+  };
+  const std::vector<RawMilliSlice> fresh = {closedSlice(11, 40), closedSlice(12, 3)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MilliRing reader;
+    RawMilliBlock block;
+    if (c.earlierSlices > 0) {
+      std::vector<RawMilliSlice> earlier = threeSlices();
+      earlier.resize(c.earlierSlices, closedSlice(0, 0));
+      put(packMilliBlock(1, 0, 0, 0, earlier));
+      ASSERT_TRUE(reader.getMilliBlock(kSecond, block));
+      ASSERT_EQ(block.slices.size(), c.earlierSlices);
+    }
+    c.change(block, callerWords);
+    std::vector<uint8_t> bytes = packMilliBlock(8, 0, 0, 0, fresh);
+    if (c.secondSpoilt) putWord(bytes, 64 + 4 * fresh[0].sizeofdata(), 0x12340000);
+    put(bytes);
+    ASSERT_TRUE(reader.getMilliBlock(kSecond, block));
+    EXPECT_EQ(block.getSeqNum(), 8u);
+    EXPECT_EQ(block.buffer_overflow(), c.secondSpoilt);
+    ASSERT_EQ(block.slices.size(), c.secondSpoilt ? 1u : 2u);
+    for (size_t i = 0; i < block.slices.size(); ++i) {
+      const RawMilliSlice& got = block.slices[i];
+      ASSERT_EQ(got.sizeofdata(), fresh[i].sizeofdata());
+      EXPECT_TRUE(got.isInternalBuffer()) << "each slice owns a copy of its record";
+      EXPECT_EQ(std::memcmp(got.getBuffer(), fresh[i].getBuffer(), 4 * size_t{got.sizeofdata()}), 0);
+      EXPECT_EQ(got.getFloatingMicroSlice(), nullptr);
+      EXPECT_EQ(got.calculateCheckSum(0), 0u);
+      RawMilliSlice copy(got);
+      EXPECT_EQ(copy.getMilliSliceSEQ(), 11 + i);
+    }
+    EXPECT_EQ(callerWords, untouched);
+  }
+}
+
 TEST_F(MilliRingTest, MissedCountsTheBuffersTheGroupLost) {
   for (uint32_t seq = 1; seq <= 7; ++seq) put(packMilliBlock(seq, 0, 0, 0, threeSlices()));
   MemRing observer(0, 0);
