@@ -56,7 +56,7 @@ void Table::Init(const std::string& path) {
 
 Column* Table::GetCol(const std::string& cname) {
   for (Column& c : fCol)
-    if (boost::iequals(c.Name(), cname)) return &c;
+    if (Column::SameName(c.Name(), cname)) return &c;
   return nullptr;
 }
 
@@ -273,15 +273,23 @@ size_t Table::InsertBatchRows() const {
 bool Table::InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr) {
   const std::vector<const Row*> view(rows.begin(), rows.end());
   PGresultPtr result =
-      Run(SqlBuilder::Insert(Qualified(), view, true), hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK,
+      Run(SqlBuilder::InsertRows(Qualified(), view, true), hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK,
           "Table::WriteToDB", static_cast<int>(rows.size()));
   if (!result) return false;
   if (!hasAutoIncr) return true;
+  // The column of each returned field, found once by name in the first row.
+  std::vector<int> target(PQnfields(result.get()), -1);
+  for (size_t f = 0; f < target.size(); ++f) {
+    const std::string name = PQfname(result.get(), static_cast<int>(f));
+    for (int i = rows.front()->NCol() - 1; i >= 0; --i)
+      if (Column::SameName(rows.front()->Col(i).Name(), name)) target[f] = i;
+  }
   const int n = std::min<int>(PQntuples(result.get()), static_cast<int>(rows.size()));
   for (int r = 0; r < n; ++r)
-    for (int f = 0; f < PQnfields(result.get()); ++f)
-      if (Column* c = rows[r]->Col(std::string(PQfname(result.get(), f))))
-        c->Assign(PQgetvalue(result.get(), r, f), PQgetisnull(result.get(), r, f));
+    for (size_t f = 0; f < target.size(); ++f)
+      if (target[f] >= 0)
+        rows[r]->Col(target[f]).Assign(PQgetvalue(result.get(), r, static_cast<int>(f)),
+                                       PQgetisnull(result.get(), r, static_cast<int>(f)));
   return true;
 }
 
@@ -346,7 +354,7 @@ bool Table::BulkInsertInDB(int rowsPerInsert) {
   std::vector<Statement> statements;
   for (size_t first = 0; first < pending.size(); first += batch) {
     std::vector<const Row*> rows(pending.begin() + first, pending.begin() + std::min(pending.size(), first + batch));
-    statements.push_back(SqlBuilder::Insert(Qualified(), rows, false));
+    statements.push_back(SqlBuilder::InsertRows(Qualified(), rows, false));
   }
   if (!RunPipelined(statements, "Table::BulkInsertInDB") || !tx.commit()) return false;
   for (Row* row : pending) MarkStored(*row);
@@ -497,7 +505,7 @@ bool Table::LoadFromSSV(const std::string& path, bool verbose) {
 }
 
 // All rows or none: every record is checked before the first is added.
-bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& records) {
+bool Table::AddFileRows(const std::string& path, DelimitedFile::Records& records) {
   if (records.empty()) {
     std::cerr << "Table: " << path << ": no header line" << std::endl;
     return false;
@@ -506,13 +514,16 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
   for (const auto& field : records[0]) {
     int found = -1;
     for (int i = 0; i < NCol(); ++i)
-      if (!field.second && boost::iequals(fCol[i].Name(), field.first)) found = i;
+      if (!field.second && Column::SameName(fCol[i].Name(), field.first)) found = i;
     if (found < 0) {
       std::cerr << "Table: " << path << ": unknown column \"" << field.first << "\"" << std::endl;
       return false;
     }
     index.push_back(found);
   }
+  // Autoincr columns are left to the server.
+  std::vector<bool> loaded;
+  for (int i : index) loaded.push_back(fCol[i].Type() != "autoincr");
   std::vector<Row> rows;
   rows.reserve(records.size());
   for (size_t r = 1; r < records.size(); ++r) {
@@ -522,10 +533,8 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
       return false;
     }
     rows.emplace_back(fCol);
-    for (size_t f = 0; f < index.size(); ++f) {
-      Column& c = rows.back().fCol[index[f]];
-      if (c.Type() != "autoincr") c.Assign(records[r][f].first, records[r][f].second);
-    }
+    for (size_t f = 0; f < index.size(); ++f)
+      if (loaded[f]) rows.back().fCol[index[f]].Assign(std::move(records[r][f].first), records[r][f].second);
   }
   for (Row& row : rows) fRow.push_back(std::move(row));
   return true;

@@ -180,7 +180,8 @@ class Table {
   bool UpdateRow(Row& row, const std::vector<std::string>& keyNames);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
-  bool AddFileRows(const std::string& path, const std::vector<std::vector<std::pair<std::string, bool>>>& records);
+  // Takes the texts of the records.
+  bool AddFileRows(const std::string& path, std::vector<std::vector<std::pair<std::string, bool>>>& records);
 
   std::vector<Column> fCol;
   std::deque<Row> fRow;  // keeps addresses of held rows across AddRow
