@@ -211,11 +211,10 @@ bool Table::LoadFromDB() {
   const int nrows = PQntuples(result.get());
   const int ncols = PQnfields(result.get());
   for (int r = 0; r < nrows; ++r) {
-    Row row(fCol);
+    Row& row = fRow.emplace_back(fCol);
     for (int c = 0; c < ncols && c < NCol(); ++c)
       row.fCol[c].Assign(PQgetvalue(result.get(), r, c), PQgetisnull(result.get(), r, c));
     MarkStored(row);
-    fRow.push_back(std::move(row));
   }
   fValidityChanged = false;
   return true;
@@ -247,10 +246,9 @@ Row* Table::GetRowByPKey(const std::vector<std::string>& keyValues) {
 
 bool Table::AddRow(const Row* row) {
   if (!row || row->NCol() != NCol()) return false;
-  Row copy(*row);
+  Row& copy = fRow.emplace_back(*row);
   copy.fInDB = false;
   copy.fKeyInDB.clear();
-  fRow.push_back(std::move(copy));
   return true;
 }
 
