@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
@@ -349,12 +350,14 @@ bool Table::BulkInsertInDB(int rowsPerInsert) {
   const size_t batch = std::min(maxRows, rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : size_t(1));
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
-  std::vector<Statement> statements;
-  for (size_t first = 0; first < pending.size(); first += batch) {
-    std::vector<const Row*> rows(pending.begin() + first, pending.begin() + std::min(pending.size(), first + batch));
-    statements.push_back(SqlBuilder::InsertRows(Qualified(), rows, false));
-  }
-  if (!RunPipelined(statements, "Table::BulkInsertInDB") || !tx.commit()) return false;
+  const std::string table = Qualified();
+  auto make = [&](size_t s) {
+    const size_t first = s * batch;
+    const std::vector<const Row*> rows(pending.begin() + first,
+                                       pending.begin() + std::min(pending.size(), first + batch));
+    return SqlBuilder::InsertRows(table, rows, false);
+  };
+  if (!RunPipelined((pending.size() + batch - 1) / batch, make, "Table::BulkInsertInDB") || !tx.commit()) return false;
   for (Row* row : pending) MarkStored(*row);
   return true;
 }
@@ -384,24 +387,29 @@ std::string endPipeline(PGconn* conn) {
 
 }  // namespace
 
-bool Table::RunPipelined(const std::vector<Statement>& statements, const std::string& caller) {
+bool Table::RunPipelined(size_t count, const std::function<Statement(size_t)>& make, const std::string& caller) {
   PGconn* conn = fConnection.get();
   // Synced in rounds, so the server's replies never fill the socket while
   // statements are still being sent.
   const size_t kRound = 256;
-  for (size_t first = 0; first < statements.size(); first += kRound) {
-    const size_t end = std::min(statements.size(), first + kRound);
+  auto makeRound = [&](size_t first) {
+    std::vector<Statement> round;
+    for (size_t s = first; s < std::min(count, first + kRound); ++s) round.push_back(make(s));
+    return round;
+  };
+  std::vector<Statement> round = makeRound(0);
+  for (size_t first = 0; first < count; first += kRound) {
     if (!PQenterPipelineMode(conn)) {
       KeepError(caller, PQerrorMessage(conn));
       std::cerr << fLastError << std::endl;
       return false;
     }
     // Statements of the round's first text run through one prepared
-    // statement; another text (a shorter last batch) is sent with its own.
-    const std::string& shared = statements[first].text;
-    bool sent = PQsendPrepare(conn, "", shared.c_str(), static_cast<int>(statements[first].values.size()), nullptr);
-    for (size_t s = first; sent && s < end; ++s) {
-      const Statement& st = statements[s];
+    // statement; another text is sent with its own.
+    const std::string& shared = round.front().text;
+    bool sent = PQsendPrepare(conn, "", shared.c_str(), static_cast<int>(round.front().values.size()), nullptr);
+    for (size_t s = 0; sent && s < round.size(); ++s) {
+      const Statement& st = round[s];
       if (fVerbosity > 0) std::cout << caller << ": " << st.text << std::endl;
       std::vector<const char*> values;
       for (size_t i = 0; i < st.values.size(); ++i) values.push_back(st.isNull[i] ? nullptr : st.values[i].c_str());
@@ -412,6 +420,8 @@ bool Table::RunPipelined(const std::vector<Statement>& statements, const std::st
     }
     const std::string sendError = sent ? std::string() : PQerrorMessage(conn);
     PQpipelineSync(conn);
+    // The next round is made while the server runs this one.
+    std::vector<Statement> next = sendError.empty() ? makeRound(first + kRound) : std::vector<Statement>();
     std::string error = endPipeline(conn);
     if (!sendError.empty()) error = sendError;
     if (!error.empty()) {
@@ -419,6 +429,7 @@ bool Table::RunPipelined(const std::vector<Statement>& statements, const std::st
       std::cerr << fLastError << std::endl;
       return false;
     }
+    round = std::move(next);
   }
   return true;
 }
