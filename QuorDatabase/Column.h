@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <boost/lexical_cast.hpp>
 
@@ -17,10 +18,16 @@ class Column {
  public:
   Column() = default;
   Column(const std::string& name, const std::string& type, bool canBeNull, int tolType = 0, float tolerance = 0.0f)
-      : fCanBeNull(canBeNull), fTolType(tolType), fTolerance(tolerance), fType(type), fName(name) {}
+      : fCanBeNull(canBeNull),
+        fIsBool(type == "bool"),
+        fIsAutoIncr(type == "autoincr"),
+        fTolType(tolType),
+        fTolerance(tolerance),
+        fType(type),
+        fName(name) {}
 
-  std::string Name() const { return fName; }
-  std::string Type() const { return fType; }
+  const std::string& Name() const { return fName; }
+  const std::string& Type() const { return fType; }
   bool IsNull() const { return fIsNull; }
   bool Modified() const { return fModified; }
   bool CanBeNull() const { return fCanBeNull; }
@@ -41,7 +48,7 @@ class Column {
 
   template <class T>
   bool Set(const T& val, bool ignoreAutoIncr = false) {
-    if (!ignoreAutoIncr && fType == "autoincr") {
+    if (!ignoreAutoIncr && fIsAutoIncr) {
       std::cerr << "Cannot set a column of type \"autoincr\"!" << std::endl;
       return false;
     }
@@ -52,7 +59,7 @@ class Column {
       std::cerr << "Column::Set(): Bad lexical cast! Value = " << val << std::endl;
       return false;
     }
-    return StoreText(text);
+    return StoreText(std::move(text));
   }
 
   template <class T>
@@ -62,20 +69,33 @@ class Column {
     return stored;
   }
 
+  // Whether two column names are the same, ignoring the case of ASCII
+  // letters (names are ASCII letters, digits and underscores).
+  static bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+  }
+
   // Layer use: a value as the server or a table file gives it. NULL is
   // kept as NULL, any text (empty or "NULL" included) as that text, except
   // that bool columns keep the "1"/"0" form of Set.
-  void Assign(const std::string& text, bool isNull) {
+  void Assign(std::string text, bool isNull) {
     if (isNull) {
       fIsNull = true;
       fValue.clear();
-    } else if (fType == "bool") {
-      StoreText(text);
+    } else if (fIsBool) {
+      StoreText(std::move(text));
     } else {
       fIsNull = false;
-      fValue = text;
+      fValue = std::move(text);
     }
   }
+
+  // Layer use: the text held, whatever the type (empty for a fresh or
+  // assigned NULL).
+  const std::string& Text() const { return fValue; }
 
   // Layer use: the value was written to the server.
   void ClearModified() { fModified = false; }
@@ -101,8 +121,10 @@ class Column {
     }
   }
 
-  bool StoreText(const std::string& text) {
-    if (fType == "bool") {
+  static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+  bool StoreText(std::string text) {
+    if (fIsBool) {
       static const char* const kTrue[] = {"TRUE", "t", "true", "y", "yes", "1", "on"};
       fIsNull = false;
       fValue = "0";
@@ -112,11 +134,13 @@ class Column {
     }
     if (text.empty()) return false;
     fIsNull = (text == "NULL");
-    fValue = text;
+    fValue = std::move(text);
     return true;
   }
 
   bool fCanBeNull = true;
+  bool fIsBool = false;  // the type, read on every value
+  bool fIsAutoIncr = false;
   bool fIsNull = true;
   bool fModified = false;
   int fTolType = 0;

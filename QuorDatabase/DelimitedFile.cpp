@@ -1,7 +1,7 @@
 #include "QuorDatabase/DelimitedFile.h"
 
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <sstream>
 
 namespace quor {
@@ -15,7 +15,9 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
     error = "cannot read " + path;
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  text.clear();
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     error = "cannot read " + path;
     return false;
@@ -24,6 +26,9 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The characters that end a run of plain text outside quotes.
+bool isCsvSpecial(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
 
 }  // namespace
 
@@ -56,25 +61,41 @@ bool DelimitedFile::ParseCSV(const std::string& text, Records& records, std::str
     fields.clear();
     fields.reserve(width);
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') ++line;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
     if (inQuotes) {
-      if (c != '"') {
-        field += c;
-      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+      // Up to the next quote as it stands; a doubled quote is one quote.
+      const size_t quote = std::min(text.find('"', i), n);
+      line += static_cast<int>(std::count(text.begin() + i, text.begin() + quote, '\n'));
+      field.append(text, i, quote - i);
+      if (quote == n) break;
+      if (quote + 1 < n && text[quote + 1] == '"') {
         field += '"';
-        ++i;
+        i = quote + 2;
       } else {
         inQuotes = false;
+        i = quote + 1;
       }
       continue;
     }
+    size_t plain = i;
+    while (plain < n && !isCsvSpecial(text[plain])) ++plain;
+    if (plain > i) {
+      if (quoted) {
+        error = "text after a closing quote on line " + std::to_string(line);
+        return false;
+      }
+      field.append(text, i, plain - i);
+      i = plain;
+      continue;
+    }
+    const char c = text[i++];
+    if (c == '\n') ++line;
     if (c == ',') {
       endField();
     } else if (c == '\n') {
       endRecord();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    } else if (c == '\r' && i < n && text[i] == '\n') {
       // the line end follows
     } else if (quoted) {
       error = "text after a closing quote on line " + std::to_string(line);

@@ -27,7 +27,7 @@ class Row {
   // The column of that name, matched ignoring case, or null.
   Column* Col(const std::string& name) {
     for (Column& c : fCol)
-      if (boost::iequals(c.Name(), name)) return &c;
+      if (Column::SameName(c.Name(), name)) return &c;
     return nullptr;
   }
   const Column* Col(const std::string& name) const { return const_cast<Row*>(this)->Col(name); }
@@ -40,14 +40,14 @@ class Row {
   int NModified() const { return fNModified; }
 
   template <class T>
-  bool Set(std::string cname, T value) {
+  bool Set(const std::string& cname, T value) {
     Column* c = Col(cname);
     if (!c) return false;
     return c->Set(value, false);
   }
 
   template <class T>
-  bool Update(std::string cname, T value) {
+  bool Update(const std::string& cname, T value) {
     Column* c = Col(cname);
     if (!c) return false;
     if (!c->Modified()) ++fNModified;

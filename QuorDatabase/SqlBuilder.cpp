@@ -9,17 +9,42 @@
 namespace quor {
 namespace database {
 
+namespace {
+
+// Definition type -> SQL type; varcharN apart.
+const struct {
+  const char* type;
+  const char* sql;
+} kSqlTypes[] = {
+    {"int", "integer"},   {"long", "bigint"},
+    {"bigint", "bigint"}, {"short", "smallint"},
+    {"float", "real"},    {"double", "double precision"},
+    {"bool", "boolean"},  {"timestamp", "timestamp without time zone"},
+    {"date", "date"},     {"string", "text"},
+    {"text", "text"},     {"autoincr", "serial"},
+};
+
+// The element type of a column's insert array. Texts travel as text, so
+// that a varchar(N) column checks the length on assignment as it does for
+// a single value.
+bool arrayElementType(const std::string& type, std::string& sql) {
+  if (type == "autoincr") return false;
+  if (SqlBuilder::IsTextType(type)) {
+    sql = "text";
+    return true;
+  }
+  return SqlBuilder::SqlType(type, sql);
+}
+
+}  // namespace
+
 std::string Statement::Bind(const std::string& value, bool null) {
   values.push_back(value);
   isNull.push_back(null);
   return "$" + std::to_string(values.size());
 }
 
-std::string Statement::ValueOf(const Column& c) {
-  std::string text;
-  c.Get(text);
-  return text;
-}
+std::string Statement::ValueOf(const Column& c) { return c.IsNull() ? std::string() : c.Text(); }
 
 bool SqlBuilder::IsName(const std::string& name) {
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
@@ -116,6 +141,20 @@ Statement SqlBuilder::InsertValues(const std::string& schema, const std::string&
   return st;
 }
 
+bool SqlBuilder::SqlType(const std::string& type, std::string& sql) {
+  if (boost::starts_with(type, "varchar")) {
+    sql = "varchar(" + type.substr(7) + ")";
+    return true;
+  }
+  for (const auto& t : kSqlTypes) {
+    if (type == t.type) {
+      sql = t.sql;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool SqlBuilder::IsTextType(const std::string& type) {
   return type == "string" || type == "text" || boost::starts_with(type, "varchar");
 }
@@ -190,6 +229,59 @@ Statement SqlBuilder::Insert(const std::string& table, const std::vector<const R
   if (names.empty()) names.push_back(autoincr.front());
   st.text = "INSERT INTO " + table + " (" + boost::algorithm::join(names, ", ") + ") VALUES " +
             boost::algorithm::join(tuples, ", ");
+  if (returnAutoIncr && !autoincr.empty()) st.text += " RETURNING " + boost::algorithm::join(autoincr, ", ");
+  return st;
+}
+
+void SqlBuilder::AppendArrayElement(std::string& literal, const std::string& text, bool null) {
+  if (null) {
+    literal += "NULL";
+    return;
+  }
+  literal += '"';
+  size_t from = 0;
+  for (size_t at = text.find_first_of("\"\\"); at != std::string::npos; at = text.find_first_of("\"\\", at + 1)) {
+    literal.append(text, from, at - from);
+    literal += '\\';
+    from = at;
+  }
+  literal.append(text, from, std::string::npos);
+  literal += '"';
+}
+
+Statement SqlBuilder::InsertRows(const std::string& table, const std::vector<const Row*>& rows, bool returnAutoIncr) {
+  if (rows.empty()) throw std::invalid_argument("SqlBuilder::InsertRows: no row to insert into " + table);
+  const Row& first = *rows.front();
+  std::vector<int> written;
+  std::vector<std::string> names, elementTypes, autoincr;
+  for (int i = 0; i < first.NCol(); ++i) {
+    const Column& c = first.Col(i);
+    if (c.Type() == "autoincr") {
+      autoincr.push_back(c.Name());
+      continue;
+    }
+    std::string element;
+    if (!arrayElementType(c.Type(), element)) return Insert(table, rows, returnAutoIncr);
+    written.push_back(i);
+    names.push_back(c.Name());
+    elementTypes.push_back(element);
+  }
+  if (written.empty()) return Insert(table, rows, returnAutoIncr);
+  Statement st;
+  std::vector<std::string> arrays;
+  for (size_t k = 0; k < written.size(); ++k) {
+    std::string literal = "{";
+    literal.reserve(rows.size() * 16);
+    for (const Row* row : rows) {
+      if (literal.size() > 1) literal += ',';
+      const Column& c = row->Col(written[k]);
+      AppendArrayElement(literal, c.Text(), c.IsNull());
+    }
+    literal += '}';
+    arrays.push_back(st.Bind(literal) + "::" + elementTypes[k] + "[]");
+  }
+  st.text = "INSERT INTO " + table + " (" + boost::algorithm::join(names, ", ") + ") SELECT * FROM unnest(" +
+            boost::algorithm::join(arrays, ", ") + ")";
   if (returnAutoIncr && !autoincr.empty()) st.text += " RETURNING " + boost::algorithm::join(autoincr, ", ");
   return st;
 }

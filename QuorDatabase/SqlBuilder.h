@@ -44,6 +44,15 @@ class SqlBuilder {
   // One INSERT of all the rows; autoincr columns are left to the server.
   // std::invalid_argument when there is no row.
   static Statement Insert(const std::string& table, const std::vector<const Row*>& rows, bool returnAutoIncr);
+  // The same rows as one array per written column, typed by the column's
+  // definition type: INSERT INTO table (a, b) SELECT * FROM unnest($1::integer[],
+  // $2::text[]); RETURNING gives the autoincr values in the arrays' order.
+  // Insert when a written column's type has no SQL type here or no column
+  // is written. std::invalid_argument when there is no row.
+  static Statement InsertRows(const std::string& table, const std::vector<const Row*>& rows, bool returnAutoIncr);
+  // The array literal of the texts: each element double-quoted with a
+  // backslash before each quote and backslash, a NULL element bare.
+  static void AppendArrayElement(std::string& literal, const std::string& text, bool null);
   // Sets the modified columns of the row where the key columns hold keyValues.
   // std::invalid_argument when no column is modified or there is no key.
   static Statement Update(const std::string& table, const Row& row, const std::vector<std::string>& keyColumns,
@@ -89,6 +98,9 @@ class SqlBuilder {
                                       const std::vector<std::pair<std::string, std::string>>& equal);
 
   static bool IsTextType(const std::string& type);
+  // The SQL type of a definition type as tablemake creates it (varcharN as
+  // varchar(N)); false for a type it does not know.
+  static bool SqlType(const std::string& type, std::string& sql);
   // [A-Za-z_][A-Za-z0-9_]*: the names the builders write. The builders that
   // take names as texts throw std::invalid_argument for any other.
   static bool IsName(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
@@ -56,7 +57,7 @@ void Table::Init(const std::string& path) {
 
 Column* Table::GetCol(const std::string& cname) {
   for (Column& c : fCol)
-    if (boost::iequals(c.Name(), cname)) return &c;
+    if (Column::SameName(c.Name(), cname)) return &c;
   return nullptr;
 }
 
@@ -211,11 +212,10 @@ bool Table::LoadFromDB() {
   const int nrows = PQntuples(result.get());
   const int ncols = PQnfields(result.get());
   for (int r = 0; r < nrows; ++r) {
-    Row row(fCol);
+    Row& row = fRow.emplace_back(fCol);
     for (int c = 0; c < ncols && c < NCol(); ++c)
       row.fCol[c].Assign(PQgetvalue(result.get(), r, c), PQgetisnull(result.get(), r, c));
     MarkStored(row);
-    fRow.push_back(std::move(row));
   }
   fValidityChanged = false;
   return true;
@@ -247,10 +247,9 @@ Row* Table::GetRowByPKey(const std::vector<std::string>& keyValues) {
 
 bool Table::AddRow(const Row* row) {
   if (!row || row->NCol() != NCol()) return false;
-  Row copy(*row);
+  Row& copy = fRow.emplace_back(*row);
   copy.fInDB = false;
   copy.fKeyInDB.clear();
-  fRow.push_back(std::move(copy));
   return true;
 }
 
@@ -273,15 +272,23 @@ size_t Table::InsertBatchRows() const {
 bool Table::InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr) {
   const std::vector<const Row*> view(rows.begin(), rows.end());
   PGresultPtr result =
-      Run(SqlBuilder::Insert(Qualified(), view, true), hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK,
+      Run(SqlBuilder::InsertRows(Qualified(), view, true), hasAutoIncr ? PGRES_TUPLES_OK : PGRES_COMMAND_OK,
           "Table::WriteToDB", static_cast<int>(rows.size()));
   if (!result) return false;
   if (!hasAutoIncr) return true;
+  // The column of each returned field, found once by name in the first row.
+  std::vector<int> target(PQnfields(result.get()), -1);
+  for (size_t f = 0; f < target.size(); ++f) {
+    const std::string name = PQfname(result.get(), static_cast<int>(f));
+    for (int i = rows.front()->NCol() - 1; i >= 0; --i)
+      if (Column::SameName(rows.front()->Col(i).Name(), name)) target[f] = i;
+  }
   const int n = std::min<int>(PQntuples(result.get()), static_cast<int>(rows.size()));
   for (int r = 0; r < n; ++r)
-    for (int f = 0; f < PQnfields(result.get()); ++f)
-      if (Column* c = rows[r]->Col(std::string(PQfname(result.get(), f))))
-        c->Assign(PQgetvalue(result.get(), r, f), PQgetisnull(result.get(), r, f));
+    for (size_t f = 0; f < target.size(); ++f)
+      if (target[f] >= 0)
+        rows[r]->Col(target[f]).Assign(PQgetvalue(result.get(), r, static_cast<int>(f)),
+                                       PQgetisnull(result.get(), r, static_cast<int>(f)));
   return true;
 }
 
@@ -343,12 +350,14 @@ bool Table::BulkInsertInDB(int rowsPerInsert) {
   const size_t batch = std::min(maxRows, rowsPerInsert > 0 ? static_cast<size_t>(rowsPerInsert) : size_t(1));
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
-  std::vector<Statement> statements;
-  for (size_t first = 0; first < pending.size(); first += batch) {
-    std::vector<const Row*> rows(pending.begin() + first, pending.begin() + std::min(pending.size(), first + batch));
-    statements.push_back(SqlBuilder::Insert(Qualified(), rows, false));
-  }
-  if (!RunPipelined(statements, "Table::BulkInsertInDB") || !tx.commit()) return false;
+  const std::string table = Qualified();
+  auto make = [&](size_t s) {
+    const size_t first = s * batch;
+    const std::vector<const Row*> rows(pending.begin() + first,
+                                       pending.begin() + std::min(pending.size(), first + batch));
+    return SqlBuilder::InsertRows(table, rows, false);
+  };
+  if (!RunPipelined((pending.size() + batch - 1) / batch, make, "Table::BulkInsertInDB") || !tx.commit()) return false;
   for (Row* row : pending) MarkStored(*row);
   return true;
 }
@@ -378,24 +387,29 @@ std::string endPipeline(PGconn* conn) {
 
 }  // namespace
 
-bool Table::RunPipelined(const std::vector<Statement>& statements, const std::string& caller) {
+bool Table::RunPipelined(size_t count, const std::function<Statement(size_t)>& make, const std::string& caller) {
   PGconn* conn = fConnection.get();
   // Synced in rounds, so the server's replies never fill the socket while
   // statements are still being sent.
   const size_t kRound = 256;
-  for (size_t first = 0; first < statements.size(); first += kRound) {
-    const size_t end = std::min(statements.size(), first + kRound);
+  auto makeRound = [&](size_t first) {
+    std::vector<Statement> round;
+    for (size_t s = first; s < std::min(count, first + kRound); ++s) round.push_back(make(s));
+    return round;
+  };
+  std::vector<Statement> round = makeRound(0);
+  for (size_t first = 0; first < count; first += kRound) {
     if (!PQenterPipelineMode(conn)) {
       KeepError(caller, PQerrorMessage(conn));
       std::cerr << fLastError << std::endl;
       return false;
     }
     // Statements of the round's first text run through one prepared
-    // statement; another text (a shorter last batch) is sent with its own.
-    const std::string& shared = statements[first].text;
-    bool sent = PQsendPrepare(conn, "", shared.c_str(), static_cast<int>(statements[first].values.size()), nullptr);
-    for (size_t s = first; sent && s < end; ++s) {
-      const Statement& st = statements[s];
+    // statement; another text is sent with its own.
+    const std::string& shared = round.front().text;
+    bool sent = PQsendPrepare(conn, "", shared.c_str(), static_cast<int>(round.front().values.size()), nullptr);
+    for (size_t s = 0; sent && s < round.size(); ++s) {
+      const Statement& st = round[s];
       if (fVerbosity > 0) std::cout << caller << ": " << st.text << std::endl;
       std::vector<const char*> values;
       for (size_t i = 0; i < st.values.size(); ++i) values.push_back(st.isNull[i] ? nullptr : st.values[i].c_str());
@@ -406,6 +420,8 @@ bool Table::RunPipelined(const std::vector<Statement>& statements, const std::st
     }
     const std::string sendError = sent ? std::string() : PQerrorMessage(conn);
     PQpipelineSync(conn);
+    // The next round is made while the server runs this one.
+    std::vector<Statement> next = sendError.empty() ? makeRound(first + kRound) : std::vector<Statement>();
     std::string error = endPipeline(conn);
     if (!sendError.empty()) error = sendError;
     if (!error.empty()) {
@@ -413,6 +429,7 @@ bool Table::RunPipelined(const std::vector<Statement>& statements, const std::st
       std::cerr << fLastError << std::endl;
       return false;
     }
+    round = std::move(next);
   }
   return true;
 }
@@ -497,7 +514,7 @@ bool Table::LoadFromSSV(const std::string& path, bool verbose) {
 }
 
 // All rows or none: every record is checked before the first is added.
-bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& records) {
+bool Table::AddFileRows(const std::string& path, DelimitedFile::Records& records) {
   if (records.empty()) {
     std::cerr << "Table: " << path << ": no header line" << std::endl;
     return false;
@@ -506,13 +523,16 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
   for (const auto& field : records[0]) {
     int found = -1;
     for (int i = 0; i < NCol(); ++i)
-      if (!field.second && boost::iequals(fCol[i].Name(), field.first)) found = i;
+      if (!field.second && Column::SameName(fCol[i].Name(), field.first)) found = i;
     if (found < 0) {
       std::cerr << "Table: " << path << ": unknown column \"" << field.first << "\"" << std::endl;
       return false;
     }
     index.push_back(found);
   }
+  // Autoincr columns are left to the server.
+  std::vector<bool> loaded;
+  for (int i : index) loaded.push_back(fCol[i].Type() != "autoincr");
   std::vector<Row> rows;
   rows.reserve(records.size());
   for (size_t r = 1; r < records.size(); ++r) {
@@ -522,10 +542,8 @@ bool Table::AddFileRows(const std::string& path, const DelimitedFile::Records& r
       return false;
     }
     rows.emplace_back(fCol);
-    for (size_t f = 0; f < index.size(); ++f) {
-      Column& c = rows.back().fCol[index[f]];
-      if (c.Type() != "autoincr") c.Assign(records[r][f].first, records[r][f].second);
-    }
+    for (size_t f = 0; f < index.size(); ++f)
+      if (loaded[f]) rows.back().fCol[index[f]].Assign(std::move(records[r][f].first), records[r][f].second);
   }
   for (Row& row : rows) fRow.push_back(std::move(row));
   return true;

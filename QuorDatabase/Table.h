@@ -2,6 +2,7 @@
 #define QUORDATABASE_TABLE_H
 
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -170,17 +171,19 @@ class Table {
   // affected is not negative, on another number of rows affected.
   PGresultPtr Run(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
   bool RunChecked(const Statement& st, ExecStatusType expected, const std::string& caller, int affected = -1);
-  // Sends the statements (each expecting COMMAND_OK) in libpq's pipeline
-  // mode, those of the first one's text through one prepared statement;
-  // false at the first failure, which aborts the rest.
-  bool RunPipelined(const std::vector<Statement>& statements, const std::string& caller);
+  // Sends the statements make(0) ... make(count - 1) (each expecting
+  // COMMAND_OK) in libpq's pipeline mode, those of the first one's text
+  // through one prepared statement; false at the first failure, which
+  // aborts the rest.
+  bool RunPipelined(size_t count, const std::function<Statement(size_t)>& make, const std::string& caller);
   void KeepError(const std::string& caller, const std::string& why);
   size_t InsertBatchRows() const;
   bool InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr);
   bool UpdateRow(Row& row, const std::vector<std::string>& keyNames);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
-  bool AddFileRows(const std::string& path, const std::vector<std::vector<std::pair<std::string, bool>>>& records);
+  // Takes the texts of the records.
+  bool AddFileRows(const std::string& path, std::vector<std::vector<std::pair<std::string, bool>>>& records);
 
   std::vector<Column> fCol;
   std::deque<Row> fRow;  // keeps addresses of held rows across AddRow

@@ -7,9 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include "QuorDatabase/PgHandles.h"
+#include "QuorDatabase/SqlBuilder.h"
 #include "QuorDatabase/Table.h"
 
 using quor::database::PGresultPtr;
@@ -46,33 +45,6 @@ struct Settings {
   std::string host, name, port, user, file, detector;
 };
 
-// Definition type -> SQL type; varcharN is handled apart.
-const struct {
-  const char* type;
-  const char* sql;
-} kTypes[] = {
-    {"int", "integer"},   {"long", "bigint"},
-    {"bigint", "bigint"}, {"short", "smallint"},
-    {"float", "real"},    {"double", "double precision"},
-    {"bool", "boolean"},  {"timestamp", "timestamp without time zone"},
-    {"date", "date"},     {"string", "text"},
-    {"text", "text"},     {"autoincr", "serial"},
-};
-
-bool sqlType(const std::string& type, std::string& sql) {
-  if (boost::starts_with(type, "varchar")) {
-    sql = "varchar(" + type.substr(7) + ")";
-    return true;
-  }
-  for (const auto& t : kTypes) {
-    if (type == t.type) {
-      sql = t.sql;
-      return true;
-    }
-  }
-  return false;
-}
-
 // The CREATE statement; false with the offending type when one is unknown.
 bool createStatement(Table& table, std::string& statement, std::string& badType) {
   const std::string schema = table.Schema();
@@ -80,7 +52,7 @@ bool createStatement(Table& table, std::string& statement, std::string& badType)
   for (int i = 0; i < table.NCol(); ++i) {
     const quor::database::Column* col = table.GetCol(i);
     std::string sql;
-    if (!sqlType(col->Type(), sql)) {
+    if (!quor::database::SqlBuilder::SqlType(col->Type(), sql)) {
       badType = col->Type();
       return false;
     }

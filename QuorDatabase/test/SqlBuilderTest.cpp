@@ -50,9 +50,50 @@ TEST(SqlBuilder, EqualBoundsAreAnEqualityRangesStayByteWise) {
 
 TEST(SqlBuilder, RefusesStatementsWithNothingToWrite) {
   EXPECT_THROW(SqlBuilder::Insert("public.t", {}, false), std::invalid_argument);
+  EXPECT_THROW(SqlBuilder::InsertRows("public.t", {}, false), std::invalid_argument);
   Row row({Column("id", "int", false), Column("v", "int", true)});
   EXPECT_THROW(SqlBuilder::Update("public.t", row, {"id"}, {"1"}), std::invalid_argument);  // nothing changed
   ASSERT_TRUE(row.Update("v", 5));
   EXPECT_THROW(SqlBuilder::Update("public.t", row, {}, {}), std::invalid_argument);  // no key
   EXPECT_EQ(SqlBuilder::Update("public.t", row, {"id"}, {"1"}).text, "UPDATE public.t SET v = $1 WHERE id = $2");
+}
+
+// Rows go out as one typed array per written column; a table the arrays
+// cannot carry keeps the VALUES form.
+TEST(SqlBuilder, InsertRowsBindsOneArrayPerColumn) {
+  auto row = [](std::vector<Column> columns, std::vector<std::pair<const char*, bool>> values) {
+    for (size_t i = 0; i < values.size(); ++i) columns[i].Assign(values[i].first, values[i].second);
+    return Row(columns);
+  };
+  const Column id("id", "autoincr", false), n("n", "int", true), s("s", "string", true), v("v", "varchar8", true),
+      t("t", "timestamp", true), blob("data", "blob", true);
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    const char* text;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"mixed types",
+       {row({id, n, s, v, t}, {{"", true}, {"1", false}, {"a\"b", false}, {"", false}, {"2024-01-01", false}}),
+        row({id, n, s, v, t}, {{"", true}, {"", true}, {"x\\y,{}", false}, {"NULL", false}, {"", true}})},
+       "INSERT INTO public.t (n, s, v, t) SELECT * FROM unnest($1::integer[], $2::text[], $3::text[], $4::timestamp "
+       "without time zone[]) RETURNING id",
+       {"{\"1\",NULL}", "{\"a\\\"b\",\"x\\\\y,{}\"}", "{\"\",\"NULL\"}", "{\"2024-01-01\",NULL}"}},
+      {"a type without an array form",
+       {row({n, blob}, {{"1", false}, {"x", false}})},
+       "INSERT INTO public.t (n, data) VALUES ($1, $2)",
+       {"1", "x"}},
+      {"autoincr only",
+       {row({id}, {{"", true}}), row({id}, {{"", true}})},
+       "INSERT INTO public.t (id) VALUES (DEFAULT), (DEFAULT) RETURNING id",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const Row*> rows;
+    for (const Row& r : c.rows) rows.push_back(&r);
+    const Statement st = SqlBuilder::InsertRows("public.t", rows, true);
+    EXPECT_EQ(st.text, c.text);
+    EXPECT_EQ(st.values, c.values);
+  }
 }
