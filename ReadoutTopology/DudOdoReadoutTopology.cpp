@@ -2,6 +2,18 @@
 
 namespace readouttopology {
 
+namespace {
+const int kFar = 2;
+// The plane's place in its diblock (the plane's low six bits) and the cell.
+const uint32_t kPlaceInDiblock = 0xFFFFu;
+}  // namespace
+
+DudOdoReadoutTopology::DudOdoReadoutTopology()
+    : _diblockPattern(0, static_cast<uint32_t>(FD_NUM_PLANES_DIBLOCK),
+                      [this](uint32_t lchan) { return computeDChan(lchan) & ~(MASK_DETECTOR | MASK_DIBLOCK); }),
+      _toOffline(kFar, static_cast<uint32_t>(FD_NUM_DIBLOCKS), static_cast<uint32_t>(FD_NUM_DCMS),
+                 [this](uint32_t dchan) { return computeLChan(dchan); }) {}
+
 uint32_t DudOdoReadoutTopology::computeDCM(uint32_t plane, uint32_t fiber) const {
   return fiber / 64 + select(plane & 1, 1, 7);
 }
@@ -22,7 +34,7 @@ uint32_t DudOdoReadoutTopology::computeCell(uint32_t dcm, uint32_t feb, uint32_t
   return select(xView, fromSide, 383 - fromSide);
 }
 
-uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
+uint32_t DudOdoReadoutTopology::computeDChan(uint32_t lchan) const {
   const uint32_t plane = getPlane(lchan);
   // Fibers count from the DCM's side: c on odd planes, 383 - c on even ones.
   const uint32_t cell = getCell(lchan);
@@ -31,11 +43,22 @@ uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
                      computeFEB(plane, fiber), computePixel(fiber));
 }
 
-uint32_t DudOdoReadoutTopology::encodeLChan(uint32_t dchan) const {
+uint32_t DudOdoReadoutTopology::computeLChan(uint32_t dchan) const {
   const uint32_t dcm = getDCM(dchan);
   const uint32_t feb = getFEB(dchan);
   return encodeLChan(static_cast<int>(getDetector(dchan)), computePlane(getDiBlock(dchan), dcm, feb),
                      computeCell(dcm, feb, getPixel(dchan)));
+}
+
+uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
+  // Only the detector and the diblock change from one diblock to the next.
+  const uint32_t diblock = getPlane(lchan) / 64 + 1;
+  return (lchan & MASK_OFFLINE_DETECTOR) | ((diblock << SHIFT_DIBLOCK) & MASK_DIBLOCK) |
+         _diblockPattern[lchan & kPlaceInDiblock];
+}
+
+uint32_t DudOdoReadoutTopology::encodeLChan(uint32_t dchan) const {
+  return _toOffline.holds(dchan) ? _toOffline[dchan] : computeLChan(dchan);
 }
 
 DetView_TYPE DudOdoReadoutTopology::getView(uint32_t dchan) const {
