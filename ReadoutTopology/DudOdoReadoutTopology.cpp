@@ -3,16 +3,15 @@
 namespace readouttopology {
 
 namespace {
-const int kFar = 2;
 // The plane's place in its diblock (the plane's low six bits) and the cell.
 const uint32_t kPlaceInDiblock = 0xFFFFu;
 }  // namespace
 
 DudOdoReadoutTopology::DudOdoReadoutTopology()
-    : _diblockPattern(0, static_cast<uint32_t>(FD_NUM_PLANES_DIBLOCK),
+    : _toDAQInDiblock(0, static_cast<uint32_t>(FD_NUM_PLANES_DIBLOCK),
                       [this](uint32_t lchan) { return computeDChan(lchan) & ~(MASK_DETECTOR | MASK_DIBLOCK); }),
-      _toOffline(kFar, static_cast<uint32_t>(FD_NUM_DIBLOCKS), static_cast<uint32_t>(FD_NUM_DCMS),
-                 [this](uint32_t dchan) { return computeLChan(dchan); }) {}
+      _toOfflineInDiblock(0, 1, static_cast<uint32_t>(FD_NUM_DCMS),
+                          [this](uint32_t dchan) { return computeLChan(dchan); }) {}
 
 uint32_t DudOdoReadoutTopology::computeDCM(uint32_t plane, uint32_t fiber) const {
   return fiber / 64 + select(plane & 1, 1, 7);
@@ -50,15 +49,21 @@ uint32_t DudOdoReadoutTopology::computeLChan(uint32_t dchan) const {
                      computeCell(dcm, feb, getPixel(dchan)));
 }
 
+// Only the detector and the diblock (its first plane) change from one diblock
+// to the next; the rest of each answer is read from the tables of one diblock.
+
 uint32_t DudOdoReadoutTopology::encodeDChan(uint32_t lchan) const {
-  // Only the detector and the diblock change from one diblock to the next.
   const uint32_t diblock = getPlane(lchan) / 64 + 1;
   return (lchan & MASK_OFFLINE_DETECTOR) | ((diblock << SHIFT_DIBLOCK) & MASK_DIBLOCK) |
-         _diblockPattern[lchan & kPlaceInDiblock];
+         _toDAQInDiblock[lchan & kPlaceInDiblock];
 }
 
 uint32_t DudOdoReadoutTopology::encodeLChan(uint32_t dchan) const {
-  return _toOffline.holds(dchan) ? _toOffline[dchan] : computeLChan(dchan);
+  const uint32_t inDiblock1 = (dchan & ~(MASK_DETECTOR | MASK_DIBLOCK)) | (1u << SHIFT_DIBLOCK);
+  if (!_toOfflineInDiblock.holds(inDiblock1)) return computeLChan(dchan);
+  const uint32_t firstPlane = (getDiBlock(dchan) - 1) * 64;
+  return (dchan & MASK_DETECTOR) | ((firstPlane << SHIFT_OFFLINE_PLANE) & MASK_OFFLINE_PLANE) |
+         _toOfflineInDiblock[inDiblock1];
 }
 
 DetView_TYPE DudOdoReadoutTopology::getView(uint32_t dchan) const {

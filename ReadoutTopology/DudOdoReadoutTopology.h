@@ -40,10 +40,10 @@ class DudOdoReadoutTopology : public ReadoutTopology {
   uint32_t computeCell(uint32_t dcm, uint32_t feb, uint32_t pixel) const;
 
  private:
-  // The DAQ words of diblock 1's planes without detector and diblock, the same
-  // in every diblock.
-  OfflineWordTable _diblockPattern;
-  DAQWordTable _toOffline;
+  // The answers for detector 0's diblock 1: DAQ words without the diblock
+  // field, and offline words.
+  OfflineWordTable _toDAQInDiblock;
+  DAQWordTable _toOfflineInDiblock;
 };
 
 }  // namespace readouttopology
