@@ -2,6 +2,16 @@
 
 namespace readouttopology {
 
+namespace {
+const int kNear = 1;
+const uint32_t kPlanes = 214;  // three diblocks and the muon catcher
+}  // namespace
+
+DuvoRerReadoutTopology::DuvoRerReadoutTopology()
+    : _toDAQ(kNear, kPlanes, [this](uint32_t lchan) { return computeDChan(lchan); }),
+      _toOffline(kNear, static_cast<uint32_t>(ND_NUM_DIBLOCKS), static_cast<uint32_t>(ND_NUM_DCMS),
+                 [this](uint32_t dchan) { return computeLChan(dchan); }) {}
+
 // Every choice on a channel's fields is made with select (no branch); see
 // ReadoutTopology::select.
 
@@ -34,7 +44,7 @@ uint32_t DuvoRerReadoutTopology::computeCell(uint32_t diblock, uint32_t dcm, uin
   return select(diblock <= 3, select(dcm <= 2, xRegular, yRegular), select(dcm == 1, catcher, 63 - catcher));
 }
 
-uint32_t DuvoRerReadoutTopology::encodeDChan(uint32_t lchan) const {
+uint32_t DuvoRerReadoutTopology::computeDChan(uint32_t lchan) const {
   const uint32_t plane = getPlane(lchan);
   const uint32_t diblock = plane / 64 + 1;
   // Fibers count from the DCM's side: c on odd planes, 95 - c (63 - c in the
@@ -45,12 +55,20 @@ uint32_t DuvoRerReadoutTopology::encodeDChan(uint32_t lchan) const {
                      computeFEB(plane, fiber, diblock), computePixel(fiber));
 }
 
-uint32_t DuvoRerReadoutTopology::encodeLChan(uint32_t dchan) const {
+uint32_t DuvoRerReadoutTopology::computeLChan(uint32_t dchan) const {
   const uint32_t diblock = getDiBlock(dchan);
   const uint32_t dcm = getDCM(dchan);
   const uint32_t feb = getFEB(dchan);
   return encodeLChan(static_cast<int>(getDetector(dchan)), computePlane(diblock, dcm, feb),
                      computeCell(diblock, dcm, feb, getPixel(dchan)));
+}
+
+uint32_t DuvoRerReadoutTopology::encodeDChan(uint32_t lchan) const {
+  return _toDAQ.holds(lchan) ? _toDAQ[lchan] : computeDChan(lchan);
+}
+
+uint32_t DuvoRerReadoutTopology::encodeLChan(uint32_t dchan) const {
+  return _toOffline.holds(dchan) ? _toOffline[dchan] : computeLChan(dchan);
 }
 
 DetView_TYPE DuvoRerReadoutTopology::getView(uint32_t dchan) const {

@@ -1,6 +1,8 @@
 #ifndef READOUTTOPOLOGY_DUVORERREADOUTTOPOLOGY_H
 #define READOUTTOPOLOGY_DUVORERREADOUTTOPOLOGY_H
 
+#include "ReadoutTopology/DAQWordTable.h"
+#include "ReadoutTopology/OfflineWordTable.h"
 #include "ReadoutTopology/ReadoutTopology.h"
 
 namespace readouttopology {
@@ -12,6 +14,8 @@ class DuvoRerReadoutTopology : public ReadoutTopology {
  public:
   using ReadoutTopology::encodeDChan;
   using ReadoutTopology::encodeLChan;
+
+  DuvoRerReadoutTopology();
 
   uint32_t encodeDChan(uint32_t lchan) const override;
   uint32_t encodeLChan(uint32_t dchan) const override;
@@ -25,11 +29,20 @@ class DuvoRerReadoutTopology : public ReadoutTopology {
   DiBlock_TYPE getDiBlockType(uint32_t dchan) const override;
   virtual ~DuvoRerReadoutTopology() = default;
 
+  // The two conversions by arithmetic, for any word; encodeDChan and
+  // encodeLChan give the same answers, read from tables for the detector's
+  // own fields.
+  uint32_t computeDChan(uint32_t lchan) const;
+  uint32_t computeLChan(uint32_t dchan) const;
   uint32_t computeDCM(uint32_t plane, uint32_t fiber, uint32_t diblock) const;
   uint32_t computeFEB(uint32_t plane, uint32_t fiber, uint32_t diblock) const;
   uint32_t computePixel(uint32_t fiber) const;
   uint32_t computePlane(uint32_t diblock, uint32_t dcm, uint32_t feb) const;
   uint32_t computeCell(uint32_t diblock, uint32_t dcm, uint32_t feb, uint32_t pixel) const;
+
+ private:
+  OfflineWordTable _toDAQ;
+  DAQWordTable _toOffline;
 };
 
 }  // namespace readouttopology

@@ -8,46 +8,26 @@ namespace {
 const int kKovra = 3;
 // The legacy map of the process, set by the first Kovra map.
 ReadoutTopologyOLD* legacy = nullptr;
+const uint32_t kDCMs = 3;  // DCMs of the widest diblock
+
+ReadoutTopologyOLD* legacyMap() {
+  if (!legacy) legacy = ReadoutTopologyOLD::getInstance();
+  return legacy;
+}
 }  // namespace
 
-KovraReadoutTopology::KovraReadoutTopology() {
-  if (!legacy) legacy = ReadoutTopologyOLD::getInstance();
-  _planes = legacy->getTotalNumberOfPlanes(kKovra);
-  _diblocks = legacy->getTotalNumberOfDiblocks(kKovra);
-  _daq.resize(_planes * kCells);
-  for (uint32_t plane = 0; plane < _planes; ++plane)
-    for (uint32_t cell = 0; cell < kCells; ++cell)
-      _daq[plane * kCells + cell] = legacy->encodeDChan(encodeLChan(kKovra, plane, cell));
-  _offline.resize(_diblocks * kDCMs * kLinks * kPixels);
-  for (uint32_t diblock = 1; diblock <= _diblocks; ++diblock)
-    for (uint32_t dcm = 1; dcm <= kDCMs; ++dcm)
-      for (uint32_t link = 0; link < kLinks; ++link)
-        for (uint32_t pixel = 0; pixel < kPixels; ++pixel) {
-          const uint32_t dchan = encodeDChan(kKovra, diblock, dcm, link, pixel);
-          _offline[daqIndex(dchan)] = legacy->encodeLChan(dchan);
-        }
-}
-
-uint32_t KovraReadoutTopology::daqIndex(uint32_t dchan) const {
-  const uint32_t diblock = getDiBlock(dchan) - 1;
-  const uint32_t dcm = getDCM(dchan) - 1;
-  const uint32_t link = getFEB(dchan);
-  const uint32_t pixel = getPixel(dchan);
-  if (getDetector(dchan) != kKovra || diblock >= _diblocks || dcm >= kDCMs || link >= kLinks || pixel >= kPixels)
-    return static_cast<uint32_t>(_offline.size());
-  return ((diblock * kDCMs + dcm) * kLinks + link) * kPixels + pixel;
-}
+KovraReadoutTopology::KovraReadoutTopology()
+    : _toDAQ(kKovra, legacyMap()->getTotalNumberOfPlanes(kKovra),
+             [](uint32_t lchan) { return legacy->encodeDChan(lchan); }),
+      _toOffline(kKovra, legacy->getTotalNumberOfDiblocks(kKovra), kDCMs,
+                 [](uint32_t dchan) { return legacy->encodeLChan(dchan); }) {}
 
 uint32_t KovraReadoutTopology::encodeDChan(uint32_t lchan) const {
-  const uint32_t plane = getPlane(lchan);
-  const uint32_t cell = getCell(lchan);
-  if (getDetector(lchan) == kKovra && plane < _planes && cell < kCells) return _daq[plane * kCells + cell];
-  return legacy->encodeDChan(lchan);
+  return _toDAQ.holds(lchan) ? _toDAQ[lchan] : legacy->encodeDChan(lchan);
 }
 
 uint32_t KovraReadoutTopology::encodeLChan(uint32_t dchan) const {
-  const uint32_t i = daqIndex(dchan);
-  return i < _offline.size() ? _offline[i] : legacy->encodeLChan(dchan);
+  return _toOffline.holds(dchan) ? _toOffline[dchan] : legacy->encodeLChan(dchan);
 }
 
 DetView_TYPE KovraReadoutTopology::getView(uint32_t dchan) const { return legacy->getView(dchan); }
