@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MemRing/MemRing.h"
+#include "bench/RingKeyForRun.h"
 
 namespace {
 
@@ -22,21 +23,7 @@ const size_t kMiB = 1048576;
 // 4 buffers of 1 MiB, one group, a slot of its own in bits 28-31.
 const unsigned kKey = 0xB0010003;
 
-void removeRing() {
-  const int shm = ::shmget(static_cast<key_t>(kKey), 0, 0);
-  if (shm >= 0) ::shmctl(shm, IPC_RMID, nullptr);
-  const int sem = ::semget(static_cast<key_t>(kKey), 0, 0);
-  if (sem >= 0) ::semctl(sem, 0, IPC_RMID);
-}
-
-// Sets MRING_KEY for the run and removes the ring before and after it.
-struct RingKey {
-  RingKey() {
-    removeRing();
-    ::setenv("MRING_KEY", "0xB0010003", 1);
-  }
-  ~RingKey() { removeRing(); }
-} ringKey;
+const RingKeyForRun ringKey(kKey);
 
 int64_t monotonicNs() {
   struct timespec ts;

@@ -16,6 +16,7 @@
 #include "MemRing/MemRing.h"
 #include "MilliRing/MilliRing.h"
 #include "RawRecords/RawMilliSlice.h"
+#include "examples/RingRemoval.h"
 #include "examples/SimulatedMilliBlock.h"
 #include "examples/SimulatedMilliSlice.h"
 
@@ -41,17 +42,6 @@ const uint32_t kSlicesPerBlock = 4;
 const uint32_t kWindow = 1000;
 const unsigned kReadTimeoutUs = 2000000;
 const mring_gid_t kGroup = 0;
-
-// Removes the ring's segment and semaphore set by key on every way out.
-struct RingRemover {
-  unsigned key;
-  ~RingRemover() {
-    const int shm = ::shmget(static_cast<key_t>(key), 0, 0);
-    if (shm >= 0) ::shmctl(shm, IPC_RMID, nullptr);
-    const int sem = ::semget(static_cast<key_t>(key), 0, 0);
-    if (sem >= 0) ::semctl(sem, 0, IPC_RMID);
-  }
-};
 
 // Milliblock `seq`: the millislices of DCM (seq - 1) mod kDCMs for its windows.
 std::vector<uint8_t> milliBlock(uint32_t seq) {
@@ -114,7 +104,7 @@ void checkBlock(const rawrecords::RawMilliBlock& block, Tally& tally) {
 }
 
 int roundTrip(unsigned key, uint32_t bufs) {
-  RingRemover remover{key};
+  const RingRemoval remover(key);
   MemRing reader(0, kGroup);
   if (reader.attach() != 0) {
     std::cerr << kAttachFailed << "\n";

@@ -153,7 +153,7 @@ TEST_F(RingTest, AccessModeOfNewRing) {
     struct semid_ds sem;
     ASSERT_EQ(::semctl(::semget(static_cast<key_t>(key), 0, 0), 0, IPC_STAT, &sem), 0);
     EXPECT_EQ(sem.sem_perm.mode & 0777, c.mode);
-    ringtest::removeByKey(key);
+    RingRemoval::remove(key);
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(RingTest, OtherAccountsNeedTheMode) {
   EXPECT_EQ(refused.first, 1);
   EXPECT_EQ(refused.second.rfind("shmget: ", 0), 0u) << refused.second;
 
-  ringtest::removeByKey(key);
+  RingRemoval::remove(key);
   ::setenv("MRING_MODE", "0666", 1);
   {
     MemRing creator;

@@ -322,6 +322,6 @@ TEST_F(RingTest, RacingAttachesMakeOneCreator) {
     MemRing look;
     ASSERT_EQ(look.attach(), 0);
     EXPECT_EQ(look.getMemRing()->semSetId, ::semget(static_cast<key_t>(key), 0, 0));
-    ringtest::removeByKey(key);
+    RingRemoval::remove(key);
   }
 }

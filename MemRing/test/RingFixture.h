@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "MemRing/MemRing.h"
+#include "examples/RingRemoval.h"
 
 namespace ringtest {
 
@@ -36,14 +37,6 @@ inline unsigned caseKey(unsigned geometry) {
   unsigned h = 0;
   for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
   return (geometry & 0x0FFFFFFFU) | ((h % 15 + 1) << 28);
-}
-
-inline void removeByKey(unsigned key) {
-  if (key == 0) return;
-  const int shm = ::shmget(static_cast<key_t>(key), 0, 0);
-  if (shm >= 0) ::shmctl(shm, IPC_RMID, nullptr);
-  const int sem = ::semget(static_cast<key_t>(key), 0, 0);
-  if (sem >= 0) ::semctl(sem, 0, IPC_RMID);
 }
 
 inline bool segmentExists(unsigned key) { return ::shmget(static_cast<key_t>(key), 0, 0) >= 0; }
@@ -141,7 +134,7 @@ class RingTest : public ::testing::Test {
  protected:
   void TearDown() override {
     children.reset();
-    for (unsigned k : keys_) removeByKey(k);
+    for (unsigned k : keys_) RingRemoval::remove(k);
     ::unsetenv("MRING_KEY");
     ::unsetenv("MRING_MODE");
   }
@@ -149,7 +142,7 @@ class RingTest : public ::testing::Test {
   /// Uses `geometry` (with the case's slot) from now on; returns the key.
   unsigned useKey(unsigned geometry) {
     const unsigned key = caseKey(geometry);
-    removeByKey(key);
+    RingRemoval::remove(key);
     keys_.push_back(key);
     char text[16];
     std::snprintf(text, sizeof text, "0x%08x", key);

@@ -288,7 +288,7 @@ TEST_F(RingTest, RingprobeStopsOnSignals) {
         EXPECT_EQ(probe.out.find("nbytesInPayload"), std::string::npos) << probe.out;
       }
       EXPECT_TRUE(groupIdle(key));
-      ringtest::removeByKey(key);
+      RingRemoval::remove(key);
     }
   }
 }
