@@ -8,6 +8,9 @@
 // The two ways the reader works, as a column of the test tables.
 enum class Mode { Memory, Read };
 
+// Both modes, for a test that runs each case in each.
+const Mode kModes[] = {Mode::Memory, Mode::Read};
+
 inline const char* modeName(Mode mode) { return mode == Mode::Memory ? "memory" : "read"; }
 
 // Opens `path` in `mode`; returns what open returned.

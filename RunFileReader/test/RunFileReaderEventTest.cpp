@@ -13,8 +13,6 @@ using runfilereader::RunFileReader;
 
 namespace {
 
-const Mode kModes[] = {Mode::Memory, Mode::Read};
-
 off_t cursorOffset(const RunFileReader& reader) { return reader.getCurrentBuffer8() - reader.getFileStart8(); }
 
 // Where the reader stands: the cursor in memory mode, the descriptor in read mode.

@@ -14,12 +14,6 @@
 
 using runfilereader::RunFileReader;
 
-namespace {
-
-const Mode kModes[] = {Mode::Memory, Mode::Read};
-
-}  // namespace
-
 TEST(RunFileReaderSearch, BlocksOfARunFileAtTheirOffsets) {
   quortest::TempDir dir;
   const rawtest::FileLayout layout = rawtest::runFile({20, 30, 40});
