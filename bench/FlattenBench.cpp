@@ -36,22 +36,6 @@ bool Ready(benchmark::State& state) {
   return false;
 }
 
-quor::database::PGconnPtr Connect() {
-  static const char* const kKeys[] = {"dbname", "host", "port", "user"};
-  static const char* const kVars[] = {"QUORDBNAME", "QUORDBHOST", "QUORDBPORT", "QUORDBUSER"};
-  std::vector<const char*> keys, values;
-  for (int i = 0; i < 4; ++i) {
-    const char* v = std::getenv(kVars[i]);
-    if (v && *v) {
-      keys.push_back(kKeys[i]);
-      values.push_back(v);
-    }
-  }
-  keys.push_back(nullptr);
-  values.push_back(nullptr);
-  return quor::database::PGconnPtr(PQconnectdbParams(keys.data(), values.data(), 0));
-}
-
 bool Exec(PGconn* conn, const std::string& sql) {
   quor::database::PGresultPtr r(PQexec(conn, sql.c_str()));
   return r && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
@@ -62,7 +46,7 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 // Baseline: the same rows through COPY FROM STDIN, one statement of our own.
 void BM_CopyFromStdin(benchmark::State& state) {
   if (!Ready(state)) return;
-  quor::database::PGconnPtr conn = Connect();
+  quor::database::PGconnPtr conn = quorbench::Connect();
   std::string rows;
   for (int d = 0; d < quorbench::kDcms; ++d)
     for (int f = 0; f < quorbench::kFebs; ++f)
@@ -98,7 +82,7 @@ BENCHMARK(BM_CopyFromStdin)->Unit(benchmark::kMillisecond)->UseRealTime();
 // building, bulk insert.
 void BM_FlattenPixelThresholds(benchmark::State& state) {
   if (!Ready(state)) return;
-  quor::database::PGconnPtr conn = Connect();
+  quor::database::PGconnPtr conn = quorbench::Connect();
   const fw::IdList ancestry{quorbench::kChildId, quorbench::kParentId};
   double tree = 0, keys = 0, build = 0, insert = 0;
   const StreamRedirect quiet(std::cout, nullptr);  // the writer's report lines

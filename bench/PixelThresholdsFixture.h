@@ -29,9 +29,9 @@ inline std::string DcmName(int dcm) {
 }
 inline int Threshold(int dcm, int feb, int pixel) { return (dcm * 131 + feb * 17 + pixel) % 1000; }
 
-namespace detail {
-
-inline std::string WritePixelThresholds() {
+// A connection to the server of scripts/with-db, as the QUORDB* settings
+// name it; check its status before use.
+inline quor::database::PGconnPtr Connect() {
   static const char* const kKeys[] = {"dbname", "host", "port", "user"};
   static const char* const kVars[] = {"QUORDBNAME", "QUORDBHOST", "QUORDBPORT", "QUORDBUSER"};
   std::vector<const char*> keys, values;
@@ -44,7 +44,13 @@ inline std::string WritePixelThresholds() {
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);
-  quor::database::PGconnPtr conn(PQconnectdbParams(keys.data(), values.data(), 0));
+  return quor::database::PGconnPtr(PQconnectdbParams(keys.data(), values.data(), 0));
+}
+
+namespace detail {
+
+inline std::string WritePixelThresholds() {
+  quor::database::PGconnPtr conn = Connect();
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
     return "no database server reachable (run through scripts/with-db)";
 

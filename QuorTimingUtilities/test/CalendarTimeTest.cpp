@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QuorTimingUtilities/test/ZoneGuard.h"
+
 namespace tu = quordaq::timeutils;
 
 namespace {
@@ -18,29 +20,6 @@ struct tm fields(int year, int month, int day, int hour, int minute, int second)
   f.tm_sec = second;
   return f;
 }
-
-// Sets TZ for one test and restores the previous value.
-class ZoneGuard {
- public:
-  explicit ZoneGuard(const char* zone) {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExceptionText.h"
+#include "QuorTimingUtilities/test/ZoneGuard.h"
 #include "RawRecords/RawTriggerTime.h"
 #include "RecordWords.h"
 
@@ -16,29 +17,6 @@ using rawrecords::RawTriggerTime;
 namespace {
 
 typedef std::vector<uint32_t> Words;
-
-// Local calendar time is UTC while the guard lives.
-class UtcZone {
- public:
-  UtcZone() {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  ~UtcZone() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 }  // namespace
 
@@ -149,7 +127,7 @@ TEST(TriggerTime, VersionAboveZeroIsRefused) {
 }
 
 TEST(TriggerTime, PrintLayout) {
-  UtcZone utc;
+  const ZoneGuard utc("UTC");
   RawTriggerTime time(0);
   time.setTriggerTimeStamp(0x0123456789ABCDEFull);
   time.setTriggerTimeStamp_sec(1000);
