@@ -132,11 +132,12 @@ NamedConfigUtils::GlobalNameSpecPtr NamedConfigUtils::getNewestInstanceOfLatestU
   result.reset();
   const std::vector<NamedConfigDetailsPtr> ancestry = getGlobalConfigDetailAncestry(used, globalNamesTableFile);
   if (ancestry.empty()) return GlobalNameSpecPtr();
+  // A NULL inserttime is held as the empty text and gives the empty time.
   std::string name, mode, detector, inserted;
   if (!getFieldValue(ancestry.front(), NAME_COLUMN_NAME, name) ||
       !getFieldValue(ancestry.front(), DCMOPMODE_COLUMN_NAME, mode) ||
       !getFieldValue(ancestry.front(), DETECTORNAME_COLUMN_NAME, detector) ||
-      !getFieldValue(ancestry.front(), INSERTTIME_COLUMN_NAME, inserted) || inserted.empty())
+      !getFieldValue(ancestry.front(), INSERTTIME_COLUMN_NAME, inserted))
     return GlobalNameSpecPtr();
   return boost::make_shared<GlobalNameSpec>(name, mode, detector, inserted);
 }

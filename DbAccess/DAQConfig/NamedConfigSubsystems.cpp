@@ -88,56 +88,80 @@ bool NamedConfigUtils::getSubsystemConfigIdAncestryFromGlobalId(
   return getConfigIdAncestry(subsystemId, idList, subsystemFile);
 }
 
-bool NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(const IDSpec& globalIdSpec, std::vector<int64_t>& idList,
-                                                         std::vector<SubsystemNameSpec>& nameSpecList,
-                                                         const std::string& globalNamesTableFile,
-                                                         const std::string& subsystemNamesTableFile) {
+bool NamedConfigUtils::_forEachOwnedRow(const IDSpec& globalIdSpec, const std::string& globalNamesTableFile,
+                                        const std::string& subsystemNamesTableFile, bool skipFailedLoads,
+                                        const std::function<bool(const Row&)>& take) {
   std::vector<int64_t> ancestors;
   if (!getConfigIdAncestry(globalIdSpec, ancestors, globalNamesTableFile)) return false;
   TablePtr table =
       _prepareTable(_tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   for (int64_t ancestor : ancestors) {
-    if (!_loadOwnedRows(table, ancestor, nullptr, nullptr, false)) continue;
-    for (int r = 0; r < table->NRow(); ++r) {
-      const Row& row = *table->GetRow(r);
-      std::string subsystem, type, name, mode, detector;
-      int64_t id = 0;
-      if (!readText(row, SUBSYSTEMNAME_COLUMN_NAME, subsystem) || !readText(row, CONFIGTYPE_COLUMN_NAME, type))
-        return false;
-      bool hidden = false;
-      for (const SubsystemNameSpec& known : nameSpecList)
-        hidden = hidden || (known.getSubsystemName() == subsystem && known.getConfigType() == type);
-      if (hidden) continue;
-      if (!_readId(row, ID_COLUMN_NAME, id) || !readText(row, NAME_COLUMN_NAME, name) ||
-          !readText(row, DCMOPMODE_COLUMN_NAME, mode) || !readText(row, DETECTORNAME_COLUMN_NAME, detector))
-        return false;
-      nameSpecList.push_back(SubsystemNameSpec(name, mode, detector, subsystem, type));
-      idList.push_back(id);
+    if (!_loadOwnedRows(table, ancestor, nullptr, nullptr, false)) {
+      if (skipFailedLoads) continue;
+      return false;
     }
+    for (int r = 0; r < table->NRow(); ++r)
+      if (!take(*table->GetRow(r))) return false;
   }
   return true;
 }
 
+bool NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(const IDSpec& globalIdSpec, std::vector<int64_t>& idList,
+                                                         std::vector<SubsystemNameSpec>& nameSpecList,
+                                                         const std::string& globalNamesTableFile,
+                                                         const std::string& subsystemNamesTableFile) {
+  return getSubsystemConfigIdsFromGlobalId(globalIdSpec, idList, nameSpecList, SKIP_ANCESTOR, globalNamesTableFile,
+                                           subsystemNamesTableFile);
+}
+
+bool NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(const IDSpec& globalIdSpec, std::vector<int64_t>& idList,
+                                                         std::vector<SubsystemNameSpec>& nameSpecList,
+                                                         LoadFailure onLoadFailure,
+                                                         const std::string& globalNamesTableFile,
+                                                         const std::string& subsystemNamesTableFile) {
+  return _forEachOwnedRow(
+      globalIdSpec, globalNamesTableFile, subsystemNamesTableFile, onLoadFailure == SKIP_ANCESTOR, [&](const Row& row) {
+        std::string subsystem, type, name, mode, detector;
+        int64_t id = 0;
+        if (!readText(row, SUBSYSTEMNAME_COLUMN_NAME, subsystem) || !readText(row, CONFIGTYPE_COLUMN_NAME, type))
+          return false;
+        for (const SubsystemNameSpec& known : nameSpecList)
+          if (known.getSubsystemName() == subsystem && known.getConfigType() == type) return true;
+        if (!_readId(row, ID_COLUMN_NAME, id) || !readText(row, NAME_COLUMN_NAME, name) ||
+            !readText(row, DCMOPMODE_COLUMN_NAME, mode) || !readText(row, DETECTORNAME_COLUMN_NAME, detector))
+          return false;
+        nameSpecList.push_back(SubsystemNameSpec(name, mode, detector, subsystem, type));
+        idList.push_back(id);
+        return true;
+      });
+}
+
 std::vector<NamedConfigUtils::NamedConfigDetailsPtr> NamedConfigUtils::getSubsystemConfigsFromGlobalId(
     const IDSpec& globalIdSpec, const std::string& globalNamesTableFile, const std::string& subsystemNamesTableFile) {
-  std::vector<int64_t> ancestors;
-  if (!getConfigIdAncestry(globalIdSpec, ancestors, globalNamesTableFile)) return {};
-  TablePtr table =
-      _prepareTable(_tableFileForSystem(globalIdSpec.isSlowControlsConfiguration(), true, subsystemNamesTableFile));
   std::vector<NamedConfigDetailsPtr> result;
-  for (int64_t ancestor : ancestors) {
-    if (!_loadOwnedRows(table, ancestor, nullptr, nullptr, false)) return {};
-    for (int r = 0; r < table->NRow(); ++r) {
-      NamedConfigDetailsPtr row = _rowDetails(*table->GetRow(r));
-      if (!row) return {};
-      bool hidden = false;
-      for (const NamedConfigDetailsPtr& known : result)
-        hidden = hidden || ((*known)[SUBSYSTEMNAME_COLUMN_NAME] == (*row)[SUBSYSTEMNAME_COLUMN_NAME] &&
-                            (*known)[CONFIGTYPE_COLUMN_NAME] == (*row)[CONFIGTYPE_COLUMN_NAME]);
-      if (!hidden) result.push_back(row);
-    }
-  }
+  getSubsystemConfigsFromGlobalId(globalIdSpec, result, globalNamesTableFile, subsystemNamesTableFile);
   return result;
+}
+
+bool NamedConfigUtils::getSubsystemConfigsFromGlobalId(const IDSpec& globalIdSpec,
+                                                       std::vector<NamedConfigDetailsPtr>& configs,
+                                                       const std::string& globalNamesTableFile,
+                                                       const std::string& subsystemNamesTableFile) {
+  std::vector<NamedConfigDetailsPtr> found;
+  const bool ok =
+      _forEachOwnedRow(globalIdSpec, globalNamesTableFile, subsystemNamesTableFile, false, [&](const Row& row) {
+        NamedConfigDetailsPtr details = _rowDetails(row);
+        if (!details) return false;
+        for (const NamedConfigDetailsPtr& known : found)
+          if ((*known)[SUBSYSTEMNAME_COLUMN_NAME] == (*details)[SUBSYSTEMNAME_COLUMN_NAME] &&
+              (*known)[CONFIGTYPE_COLUMN_NAME] == (*details)[CONFIGTYPE_COLUMN_NAME])
+            return true;
+        found.push_back(details);
+        return true;
+      });
+  if (!ok) return false;
+  configs.insert(configs.end(), found.begin(), found.end());
+  return true;
 }
 
 }  // namespace daqconfig

@@ -104,12 +104,27 @@ class NamedConfigUtils {
       const IDSpec& globalIdSpec, const std::string& subsystemName, const std::string& configType,
       std::vector<int64_t>& idList, const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
       const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
+  // What the id lists make of an ancestor whose subsystem rows cannot be
+  // loaded: one that owns none (the form without it, so a failure can pass
+  // as "none"), or a failure of the lookup (false; what was appended stays).
+  enum LoadFailure { SKIP_ANCESTOR, FAIL_LOOKUP };
   static bool getSubsystemConfigIdsFromGlobalId(
       const IDSpec& globalIdSpec, std::vector<int64_t>& idList, std::vector<SubsystemNameSpec>& nameSpecList,
       const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
       const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
+  static bool getSubsystemConfigIdsFromGlobalId(
+      const IDSpec& globalIdSpec, std::vector<int64_t>& idList, std::vector<SubsystemNameSpec>& nameSpecList,
+      LoadFailure onLoadFailure, const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
+      const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
+  // An empty list on any failure, which callers cannot tell from "none".
   static std::vector<NamedConfigDetailsPtr> getSubsystemConfigsFromGlobalId(
       const IDSpec& globalIdSpec, const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
+      const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
+  // The same rows appended to `configs`; false, with nothing appended, when
+  // the ancestry cannot be walked, a load fails or a value cannot be read.
+  static bool getSubsystemConfigsFromGlobalId(
+      const IDSpec& globalIdSpec, std::vector<NamedConfigDetailsPtr>& configs,
+      const std::string& globalNamesTableFile = DEFAULT_GLOBAL_NAMES_TABLE_FILE,
       const std::string& subsystemNamesTableFile = DEFAULT_SUBSYSTEM_NAMES_TABLE_FILE);
 
   // ---- copies (NamedConfigCopy.cpp)
@@ -213,6 +228,13 @@ class NamedConfigUtils {
   // Subsystem rows owned by one ancestor; with a pair, only that pair.
   static bool _loadOwnedRows(const TablePtr& table, int64_t ancestorId, const std::string* subsystemName,
                              const std::string* configType, bool validOnly);
+  // Hands every subsystem row that an ancestor of the global configuration
+  // owns to `take`, the configuration's own first, each ancestor's in database
+  // order. False when the ancestry cannot be walked, `take` refuses a row, or
+  // a load fails and failed loads are not skipped.
+  static bool _forEachOwnedRow(const IDSpec& globalIdSpec, const std::string& globalNamesTableFile,
+                               const std::string& subsystemNamesTableFile, bool skipFailedLoads,
+                               const std::function<bool(const quor::database::Row&)>& take);
   // The first ancestor owning exactly one row of the pair; found stays 0 when none.
   static bool _findOwnedSubsystemId(const TablePtr& table, const std::vector<int64_t>& ancestors,
                                     const std::string& subsystemName, const std::string& configType, int64_t& found);

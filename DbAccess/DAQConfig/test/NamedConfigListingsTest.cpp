@@ -71,15 +71,29 @@ TEST_F(ListingsTest, NewestGlobalConfigurations) {
 }
 
 TEST_F(ListingsTest, NewestInstanceOfTheLatestUsedConfiguration) {
-  NCU::GlobalNameSpecPtr used = NCU::getNewestInstanceOfLatestUsedDAQGlobalConfig("Kovra", 1);
-  ASSERT_TRUE(used);
-  EXPECT_EQ(used->getConfigName(), "used");
-  EXPECT_EQ(used->getDCMOpMode(), "normal");
-  EXPECT_EQ(used->getDetectorId(), "Kovra");
-  EXPECT_EQ(used->getTimestamp(), "2021-05-01 00:00:00");
-  EXPECT_FALSE(NCU::getNewestInstanceOfLatestUsedDAQGlobalConfig("Kovra", 7));
-  EXPECT_FALSE(NCU::getNewestInstanceOfLatestUsedDAQGlobalConfig("Kovra' OR 'a' = 'a", 1));
-  ASSERT_TRUE(NCU::getNewestInstanceOfLatestUsedDAQGlobalConfig("Kovra", 2));
+  Global(32, "undated", "NULL", kValid, "NULL");
+  db->Query("INSERT INTO runs (run, partition, detector, configid) VALUES (1003, 3, 'Kovra', 32)");
+  struct Case {
+    const char* what;
+    std::string detector;
+    int32_t partition;
+    const char* spec;  // name/mode/detector and the time, or "null"
+  } cases[] = {
+      {"the newer instance of the latest run's configuration", "Kovra", 1,
+       "used/normal/Kovra at '2021-05-01 00:00:00'"},
+      {"a configuration without newer instances", "Kovra", 2, "ten/normal/Kovra at '2020-01-01 00:00:00'"},
+      {"a NULL insertion time reads as the empty time", "Kovra", 3, "undated/normal/Kovra at ''"},
+      {"no run of the partition", "Kovra", 7, "null"},
+      {"the detector is a value, not SQL", "Kovra' OR 'a' = 'a", 1, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NCU::GlobalNameSpecPtr used = NCU::getNewestInstanceOfLatestUsedDAQGlobalConfig(c.detector, c.partition);
+    const std::string text = !used ? "null"
+                                   : used->getConfigName() + "/" + used->getDCMOpMode() + "/" + used->getDetectorId() +
+                                         (used->hasTimestamp() ? " at '" + used->getTimestamp() + "'" : "");
+    EXPECT_EQ(text, c.spec);
+  }
 }
 
 class RecentTest : public NamesDb {

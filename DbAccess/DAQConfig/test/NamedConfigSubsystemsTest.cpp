@@ -138,6 +138,50 @@ TEST_F(SubsystemsTest, BrokenGlobalAncestryFailsEverything) {
   EXPECT_TRUE(NCU::getSubsystemConfigsFromGlobalId(top).empty());
 }
 
+// The complete sets when a load fails: the forms with LoadFailure FAIL_LOOKUP
+// or an out-list say so, where the forms without take it as "none".
+TEST_F(SubsystemsTest, FailingFormsTellAFailureFromNone) {
+  Global(200, "bare", "NULL");
+  const std::string hide = "ALTER TABLE namedsubsystemconfigurations RENAME TO hiddensubsystems";
+  const std::string unhide = "ALTER TABLE hiddensubsystems RENAME TO namedsubsystemconfigurations";
+  struct Case {
+    const char* what;
+    int64_t global;
+    std::string before, after;  // SQL around the lookups
+    bool ok;                    // the failing forms
+    bool skippingOk;            // the id lists with SKIP_ANCESTOR
+    Ids ids;
+  } cases[] = {
+      {"own and inherited rows", 100, "", "", true, true, {610, 501}},
+      {"a configuration that owns none", 200, "", "", true, true, {}},
+      {"no such global configuration", 12345, "", "", false, false, {}},
+      {"the subsystem table unreadable", 100, hide, unhide, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.before.empty()) db->Query(c.before);
+    const IDSpec global(c.global, IDSpec::GLOBAL, IDSpec::DAQ);
+    Ids ids;
+    std::vector<SubsystemNameSpec> specs;
+    EXPECT_EQ(NCU::getSubsystemConfigIdsFromGlobalId(global, ids, specs, NCU::FAIL_LOOKUP), c.ok);
+    EXPECT_EQ(ids, c.ids);
+    ids.clear();
+    specs.clear();
+    EXPECT_EQ(NCU::getSubsystemConfigIdsFromGlobalId(global, ids, specs, NCU::SKIP_ANCESTOR), c.skippingOk);
+    EXPECT_EQ(ids, c.ids);
+    // The caller's entry stays; on a failure nothing is appended.
+    std::vector<NCU::NamedConfigDetailsPtr> rows{NCU::NamedConfigDetailsPtr()};
+    EXPECT_EQ(NCU::getSubsystemConfigsFromGlobalId(global, rows), c.ok);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.front());
+    Ids rowIds;
+    for (size_t i = 1; i < rows.size(); ++i) rowIds.push_back(std::stoll((*rows[i])["id"]));
+    EXPECT_EQ(rowIds, c.ids);
+    EXPECT_EQ(NCU::getSubsystemConfigsFromGlobalId(global).size(), c.ids.size());
+    if (!c.after.empty()) db->Query(c.after);
+  }
+}
+
 TEST_F(SubsystemsTest, SlowControlsUseTheDcsTables) {
   db->Query("DELETE FROM namedsubsystemconfigurations");
   const IDSpec dcsTop(100, IDSpec::GLOBAL, IDSpec::SLOWCONTROLS);

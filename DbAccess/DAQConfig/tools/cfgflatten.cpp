@@ -176,7 +176,8 @@ int Flattener::run() {
 
   std::vector<int64_t> ids;
   std::vector<SubsystemNameSpec> names;
-  if (!NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(sourceSpec, ids, names)) {
+  // An ancestor whose rows cannot be read fails the run: none of its configurations may go missing.
+  if (!NamedConfigUtils::getSubsystemConfigIdsFromGlobalId(sourceSpec, ids, names, NamedConfigUtils::FAIL_LOOKUP)) {
     std::cout << "Unable to find the subsystem configurations for global config ID = " << source << std::endl;
     return kExitFailed;
   }

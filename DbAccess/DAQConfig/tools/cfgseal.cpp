@@ -53,6 +53,7 @@ const Failure kGlobalIdDecode = {"Unable to decode the global configuration ID. 
 const Failure kGlobalName = {"Unable to fetch the global configuration name. ", 174};
 const Failure kGlobalTime = {"Unable to fetch the global configuration insert time. ", 184};
 const Failure kGlobalChanging = {"Unable to fetch the global configuration \"isChanging\" flag. ", 194};
+const int kLineSubsystems = 210;
 const Failure kSubsystemId = {"Unable to fetch the subsystem configuration ID. ", 225};
 const Failure kSubsystemIdDecode = {"Unable to decode the subsystem configuration ID. ", 235};
 const Failure kSubsystemName = {"Unable to fetch the subsystem configuration name. ", 244};
@@ -136,8 +137,13 @@ int seal(const ConfigSelection& sel, const std::string& time) {
     globals.push_back(global.id);
   }
 
-  for (const Details& details :
-       NamedConfigUtils::getSubsystemConfigsFromGlobalId(IDSpec(global.id, IDSpec::GLOBAL, sel.system()))) {
+  // A failed lookup is no "none": nothing is marked.
+  std::vector<Details> subsystemDetails;
+  if (!NamedConfigUtils::getSubsystemConfigsFromGlobalId(IDSpec(global.id, IDSpec::GLOBAL, sel.system()),
+                                                         subsystemDetails))
+    return fail("Unable to fetch the subsystem configurations of global configuration " + global.idText + ". ",
+                kLineSubsystems);
+  for (const Details& details : subsystemDetails) {
     Listed sub;
     if (const Failure* f = read(details, true, sub)) return fail(*f);
     std::cout << "  - " << sub.subsystem << " " << sub.type << " " << sub.name << ", id = " << sub.idText

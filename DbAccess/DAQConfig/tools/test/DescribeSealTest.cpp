@@ -169,6 +169,22 @@ TEST_F(SealTest, AFailedMarkingStopsAndKeepsTheEarlierOnes) {
   EXPECT_EQ("10", Flags("namedsubsystemconfigurations", 15));
 }
 
+// The subsystem names table unreadable (renamed, as a missing privilege or a
+// lost connection would make it): the lookup's failure is no "none", so
+// nothing is asked or marked and the run ends with 2 and the reason.
+TEST_F(SealTest, AFailedSubsystemLookupMarksNothing) {
+  const std::string before = Snapshot();
+  db->Query("ALTER TABLE namedsubsystemconfigurations RENAME TO hiddensubsystems");
+  const ProgramResult r = Run(kSeal, {"DAQ", "4"}, "yes\nyes\n");
+  db->Query("ALTER TABLE hiddensubsystems RENAME TO namedsubsystemconfigurations");
+  EXPECT_EQ(2, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.err.find("*** ERROR: Unable to fetch the subsystem configurations of global "
+                                          "configuration 4. (File = " CFGSEAL_SOURCE ", Line = 210)"))
+      << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("(yes/no)"));
+  EXPECT_EQ(before, Snapshot());
+}
+
 // Bad input over both programs: the exit code, the line expected on
 // standard output or error, and nothing changed.
 TEST_F(SampleDb, BadInputWritesNothing) {

@@ -241,6 +241,19 @@ TEST_F(FlattenTest, AMissingTableFailsItsWriter) {
   EXPECT_EQ("00", Flags("namedglobalconfigurations", 101));
 }
 
+// The subsystem names table unreadable after the global copy: no flattening
+// without subsystem configurations; the copy is closed incomplete.
+TEST_F(FlattenTest, AFailedSubsystemLookupEndsWithTwo) {
+  db->Query("ALTER TABLE namedsubsystemconfigurations RENAME TO hiddensubsystems");
+  const ProgramResult r = Run(kFlatten, {"DAQ", "2"}, "yes\n");
+  db->Query("ALTER TABLE hiddensubsystems RENAME TO namedsubsystemconfigurations");
+  EXPECT_EQ(2, r.status) << r.out;
+  ExpectInOrder(
+      {"The new global configuration ID = 101", "Unable to find the subsystem configurations for global config ID = 2"},
+      r.out);
+  EXPECT_EQ("00", Flags("namedglobalconfigurations", 101));
+}
+
 TEST_F(FlattenTest, AMultiRowTableWhoseSecondRowFailsKeepsNoneOfItsRows) {
   db->Query(
       "INSERT INTO dataloggerstreams (subsyscfgid, streamname, triggerid) VALUES (14, 'good', 1), (14, 'bad', 2)");
