@@ -17,11 +17,13 @@ if [ -z "$build" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUOR_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$root/install"
 fi
-cmake --build "$build" -j "$jobs"
-cmake --install "$build" --prefix "$root/install"
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+cmake --build "$build" -j "$jobs"
+# One line per installed file: kept in a log, shown when the install fails.
+cmake --install "$build" --prefix "$root/install" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+echo "== installed into install/"
 
 echo "== timing marker: build, write, read back, print"
 install/bin/timingmarker_roundtrip "$work/timing_marker.dat"

@@ -11,6 +11,7 @@
 #include "QuorDAQConventions/DetInfo.h"
 #include "QuorDatabase/DefinitionLocator.h"
 #include "QuorDatabase/DelimitedFile.h"
+#include "QuorDatabase/ReplacingFile.h"
 #include "QuorDatabase/SqlBuilder.h"
 #include "QuorDatabase/Transaction.h"
 
@@ -550,11 +551,13 @@ bool Table::AddFileRows(const std::string& path, DelimitedFile::Records& records
 }
 
 bool Table::WriteToCSV(const std::string& path, bool verbose) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  // Only a whole file replaces what stood at the path.
+  ReplacingFile file(path);
+  if (!file.IsOpen()) {
     std::cerr << "Table::WriteToCSV: cannot write " << path << std::endl;
     return false;
   }
+  std::ostream& out = file.Stream();
   for (int i = 0; i < NCol(); ++i) out << (i ? "," : "") << fCol[i].Name();
   out << "\n";
   for (const Row& row : fRow) {
@@ -564,8 +567,7 @@ bool Table::WriteToCSV(const std::string& path, bool verbose) {
     }
     out << "\n";
   }
-  out.close();
-  if (!out) {
+  if (!file.Commit()) {
     std::cerr << "Table::WriteToCSV: cannot write " << path << std::endl;
     return false;
   }

@@ -1,5 +1,6 @@
 #include "QuorTimingUtilities/TimeConversions.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace quordaq {
@@ -12,7 +13,8 @@ const unsigned long kPicosecondsPerTick = 15625;
 // "%Y-%b-%d %H:%M:%S.<fraction> UTC", the fraction zero-padded to digits.
 std::string utcText(time_t seconds, unsigned long long fraction, int digits) {
   struct tm parts;
-  if (!gmtime_r(&seconds, &parts)) return "";
+  // A year that has no int: strftime's %Y would print it wrapped.
+  if (!gmtime_r(&seconds, &parts) || parts.tm_year > INT_MAX - 1900) return "";
   char date[64];
   strftime(date, sizeof date, "%Y-%b-%d %H:%M:%S", &parts);
   char text[128];
@@ -45,14 +47,14 @@ bool convertUnixTimeToQuorTime(const timespec& in, unsigned long& baseTime) {
 
 std::string convertUnixTimeToString(const timespec& in) {
   time_t seconds = in.tv_sec;
-  long nsec = in.tv_nsec;
-  // Fold nanoseconds outside one second into the seconds.
-  seconds += nsec / 1000000000L;
-  nsec %= 1000000000L;
+  long nsec = in.tv_nsec % 1000000000L;
+  // Fold nanoseconds outside one second into the seconds; past time_t there is no text.
+  time_t carry = in.tv_nsec / 1000000000L;
   if (nsec < 0) {
     nsec += 1000000000L;
-    seconds -= 1;
+    carry -= 1;
   }
+  if (__builtin_add_overflow(seconds, carry, &seconds)) return "";
   return utcText(seconds, static_cast<unsigned long long>(nsec), 9);
 }
 

@@ -22,7 +22,9 @@ std::string convertQuorTimeToString(const unsigned long& baseTime);
 // or when the count does not fit.
 bool convertUnixTimeToQuorTime(const timespec& in, unsigned long& baseTime);
 
-// "%Y-%b-%d %H:%M:%S.<9 digits of nanoseconds> UTC".
+// "%Y-%b-%d %H:%M:%S.<9 digits of nanoseconds> UTC", nanoseconds outside
+// [0, 1e9) folded into the seconds; the empty text when the time has no
+// calendar text (the seconds leave time_t or the year leaves int).
 std::string convertUnixTimeToString(const timespec& in);
 
 }  // namespace timeutils

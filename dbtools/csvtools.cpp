@@ -1,5 +1,7 @@
 // csvload, ssvload and csvdump: move a table's rows between the database and a
 // comma- or space-separated file. Built once per program; QUOR_CSV_TOOL picks it.
+#include <sys/stat.h>
+
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -43,6 +45,7 @@ const char kNotInDB[] = " does not exist in the database";                      
 const char kNotWritten[] = ": could not write the rows; nothing was written to ";  // + table
 const char kNotLoaded[] = ": could not load the rows of ";                         // + table
 const char kNotDumped[] = ": could not write ";                                    // + file
+const char kKept[] = " kept as it was";                                            // after the file
 
 int fail(const std::string& message) {
   std::cerr << kProgram.name << message << std::endl;
@@ -71,14 +74,23 @@ int load(Table& table, const std::string& file) {
   return kExitOk;
 }
 
+bool fileStands(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 int dump(Table& table, const std::string& file) {
   std::string problem = serverProblem(table);
   if (problem.empty() && !table.LoadFromDB()) problem = kNotLoaded + table.Name();
-  // The file is written with whatever the table holds, also after a failed load.
-  const bool written = table.WriteToCSV(file, false);
-  if (!problem.empty()) return fail(problem);
-  if (!written) return fail(kNotDumped + file);
-  return kExitOk;
+  if (problem.empty()) return table.WriteToCSV(file, false) ? kExitOk : fail(kNotDumped + file);
+  // A failed load never replaces an earlier dump; where none stood, the file
+  // is written with whatever the table holds.
+  if (fileStands(file)) {
+    fail(problem);
+    return fail(std::string(": ") + file + kKept);
+  }
+  table.WriteToCSV(file, false);
+  return fail(problem);
 }
 
 int run(const std::string& detector, const std::string& definition, const std::string& file) {

@@ -109,3 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                          false, 143},
                     Case{"signal_during_cleanup", "exit 0", false, true, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// tablemake's lines stay in with-db's log unless a table cannot be made.
+TEST(WithDbTablemake, OutputShownOnlyForATableThatFails) {
+  struct Row {
+    const char* name;
+    const char* exit;
+    int status;
+    bool shown;
+  } rows[] = {{"all tables made", "0", 0, false}, {"a table fails", "4", 4, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir work;
+    const std::string tablemake = executable(
+        work, "tablemake", "#!/bin/sh\necho \"CREATE TABLE of $6\"\necho \"made on stderr\" >&2\nexit $EXIT\n");
+    work.write("defs/QuorDatabase/tables/Test/A.xml", "<table name=\"a\"><column name=\"a\" type=\"int\"/></table>");
+    const ProgramResult r = RunProgram({std::string(QUOR_SOURCE_DIR) + "/scripts/with-db", "-t", tablemake, "-d",
+                                        work.path() + "/defs", "--", "/bin/sh", "-c", "echo command ran"},
+                                       {{"EXIT", row.exit}});
+    EXPECT_EQ(r.status, row.status) << r.err;
+    EXPECT_EQ(r.out, row.shown ? "" : "command ran\n");
+    const std::string definition = work.path() + "/defs/QuorDatabase/tables/Test/A.xml";
+    if (row.shown) {
+      EXPECT_NE(r.err.find("with-db: tablemake failed (exit 4) on " + definition + "; its output, from "),
+                std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find("tablemake.log:\nCREATE TABLE of " + definition + "\nmade on stderr\n"), std::string::npos)
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, "with-db: 1 table definition(s) created\n");
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include "QuorTimingUtilities/TimeConversions.h"
 
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -78,8 +79,40 @@ TEST(TimeConversions, BaseToUnixToBaseKeepsTheTick) {
   }
 }
 
-TEST(TimeConversions, UnixTimeText) {
-  EXPECT_EQ(tu::convertUnixTimeToString(unixTime(1279807260, 5000000)), "2010-Jul-22 14:01:00.005000000 UTC");
-  EXPECT_EQ(tu::convertUnixTimeToString(unixTime(1262303999, 0)), "2009-Dec-31 23:59:59.000000000 UTC");
-  EXPECT_EQ(tu::convertUnixTimeToString(unixTime(10, -1)), "1970-Jan-01 00:00:09.999999999 UTC");
+TEST(TimeConversions, UnixTimeTextOrNoneWhereThereIsNone) {
+  const time_t kMax = std::numeric_limits<time_t>::max();
+  const time_t kMin = std::numeric_limits<time_t>::min();
+  const long kNsecMax = std::numeric_limits<long>::max();
+  const long kNsecMin = std::numeric_limits<long>::min();
+  const time_t kLastOfIntYears = 67767976233532799;    // 2147483647-Dec-31 23:59:59
+  const time_t kFirstOfIntYears = -67768040609740800;  // the first second gmtime gives
+  struct Case {
+    const char* name;
+    time_t sec;
+    long nsec;
+    const char* text;  // "" for none
+  } cases[] = {
+      {"plain", 1279807260, 5000000, "2010-Jul-22 14:01:00.005000000 UTC"},
+      {"before the base epoch", 1262303999, 0, "2009-Dec-31 23:59:59.000000000 UTC"},
+      {"negative nanoseconds borrow a second", 10, -1, "1970-Jan-01 00:00:09.999999999 UTC"},
+      {"whole seconds of nanoseconds carry", 0, 1999999999, "1970-Jan-01 00:00:01.999999999 UTC"},
+      {"a whole negative second", 0, -1000000000, "1969-Dec-31 23:59:59.000000000 UTC"},
+      {"the last year with an int", kLastOfIntYears, 999999999, "2147483647-Dec-31 23:59:59.999999999 UTC"},
+      {"carried past the last int year", kLastOfIntYears, 1000000000, ""},
+      {"past the last int year", kLastOfIntYears + 1, 0, ""},
+      {"the first second gmtime gives", kFirstOfIntYears, 0, "-2147481748-Jan-01 00:00:00.000000000 UTC"},
+      {"borrowed below the first second", kFirstOfIntYears, -1, ""},
+      {"lowest seconds, borrowed", kMin, -1, ""},
+      {"lowest seconds, typed fraction -1", kMin, -10000000, ""},
+      {"lowest seconds, lowest nanoseconds", kMin, kNsecMin, ""},
+      {"highest seconds, carried", kMax, 1000000000, ""},
+      {"highest seconds, highest nanoseconds", kMax, kNsecMax, ""},
+      {"highest seconds", kMax, 0, ""},
+      {"lowest seconds", kMin, 0, ""},
+      {"highest nanoseconds carried into zero seconds", 0, kNsecMax, "2262-Apr-11 23:47:16.854775807 UTC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tu::convertUnixTimeToString(unixTime(c.sec, c.nsec)), c.text);
+  }
 }

@@ -1,6 +1,7 @@
 // csvload, ssvload and csvdump run as programs against tables of the test's own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -164,6 +165,45 @@ TEST(CsvTools, DumpWritesTheFileAlsoWhenTheTableCannotBeLoaded) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("csvdump: table mixed does not exist in the database\n"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(file), "id,n,big,x,flag,t,note\n");
+}
+
+TEST(CsvTools, FailedDumpKeepsTheFileThatStood) {
+  TestDatabase db;
+  TempDir dir;
+  const std::string runs = quortest::SourcePath("QuorDatabase/tables/RunHistory/Runs.xml");
+  const char kEarlier[] = "run,detector\n1,Kovra\n";
+  struct Case {
+    const char* name;
+    std::string definition;
+    const char* host;
+    const char* error;
+  } cases[] = {
+      {"no server", runs, "/nonexistent", "csvdump: could not connect to the database\n"},
+      {"a table missing in the database", kMixed, nullptr, "csvdump: table mixed does not exist in the database\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.write("d.csv", kEarlier);
+    const ProgramResult r = run(CSVDUMP, db, {"Kovra", c.definition, file}, c.host);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("csvdump: " + file + " kept as it was\n"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(file), kEarlier);
+  }
+}
+
+TEST(CsvTools, DumpReplacesTheFileThatStoodWhole) {
+  TestDatabase db;
+  db.MakeTable(kMixed);
+  db.Query("INSERT INTO mixed (n, note) VALUES (7, 'new')");
+  TempDir dir;
+  const std::string file = dir.write("d.csv", "run,detector\n1,Kovra\n");
+  const ProgramResult r = run(CSVDUMP, db, {"Kovra", kMixed, file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(file).substr(0, 24), "id,n,big,x,flag,t,note\n1");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"d.csv"});  // no temporary file left
 }
 
 TEST(CsvTools, LargeLoadsSayWhatTheyReadAndWrote) {

@@ -68,6 +68,15 @@ TEST(EpochConvert, ConvertsEachFormToTheOtherTwo) {
        "UTC",
        {"A time string of 2009-12-31 23:59:59 UTC corresponds to...", "  an invalid Quor base time",
         "  a UNIX time of 1262303999 sec, 0 nsec", "  a calendar date of 2009-Dec-31 23:59:59.000000000 UTC"}},
+      {"0.-1",
+       "UTC",
+       {"A UNIX time of 0 sec, -10000000 nsec corresponds to...", "  an invalid Quor base time",
+        "  a calendar date of 1969-Dec-31 23:59:59.990000000 UTC"}},
+      {"18446744073709551615",
+       "UTC",
+       {"A Quor base time of 18446744073709551615 corresponds to...",
+        "  a UNIX time of 289492680151 sec, 711743984 nsec",
+        "  a calendar date of 11143-Aug-29 17:22:31.711743984375 UTC"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -96,6 +105,11 @@ TEST(EpochConvert, RefusesWhatItCannotRead) {
       {{"2010-Jul-22 24:00 UTC"}, true},
       {{"2010-Jul-22 14:60 UTC"}, true},
       {{"2010-Mar-14 02:30"}, true},  // skipped by the change to daylight-saving time
+      // Times that have no calendar text or no base time.
+      {{"-9223372036854775808.-1"}, false},
+      {{"9223372036854775807.0"}, false},
+      {{"67767976233532800.0"}, false},  // the first second of a year past int
+      {{"999999-Jan-01 00:00 UTC"}, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{EPOCHCONVERT};
