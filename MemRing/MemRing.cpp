@@ -23,6 +23,14 @@ const uint64_t kMetadataOffset = 4096;
 const uint64_t kGroupTableOffset = 12288;
 const uint64_t kGroupAreaOffset = 20480;
 const mode_t kDefaultMode = 0660;
+// A joiner waits this long for a creator to complete the header, looking
+// every kLookPeriodUs; then checks up to kCreatorChecks times whether anything
+// is still attached.
+const int64_t kCreatorWaitUs = 1000000;
+const useconds_t kLookPeriodUs = 10000;
+const int kCreatorChecks = 10;
+// Rounds of an attach that finds segments removed under it.
+const int kAttachRounds = 4;
 const char kModeVariable[] = "MRING_MODE";
 
 // Access mode of a new ring from MRING_MODE; false when the value is not
@@ -112,23 +120,31 @@ int MemRing::attach() {
     return 1;
   }
   const key_t key = static_cast<key_t>(key_);
-  const int shmid = ::shmget(key, segment_size_, IPC_CREAT | IPC_EXCL | static_cast<int>(mode));
-  int result;
-  if (shmid >= 0) {
-    result = createRing(shmid, mode);
-  } else if (errno == EEXIST) {
-    // Asking for read and write makes an account without access fail here.
-    const int joined = ::shmget(key, segment_size_, SHM_R | SHM_W);
-    if (joined < 0) {
+  // A segment found removed, or removed here as left by a dead creator, sends
+  // the attach round again: it then creates the ring or joins the one made
+  // by another attach meanwhile.
+  Join joined = Join::kGone;
+  for (int round = 0; round < kAttachRounds && joined == Join::kGone; ++round) {
+    const int shmid = ::shmget(key, segment_size_, IPC_CREAT | IPC_EXCL | static_cast<int>(mode));
+    if (shmid >= 0) {
+      if (createRing(shmid, mode) != 0) return 1;
+      joined = Join::kJoined;
+    } else if (errno == EEXIST) {
+      // Asking for read and write makes an account without access fail here.
+      const int existing = ::shmget(key, segment_size_, SHM_R | SHM_W);
+      if (existing < 0) {
+        if (errno == ENOENT || errno == EIDRM) continue;
+        std::perror("shmget");
+        return 1;
+      }
+      joined = joinRing(existing);
+    } else {
       std::perror("shmget");
       return 1;
     }
-    result = joinRing(joined);
-  } else {
-    std::perror("shmget");
-    return 1;
   }
-  if (result != 0) return result;
+  if (joined == Join::kGone) reportIncomplete();
+  if (joined != Join::kJoined) return 1;
 
   mapPointers();
   if (options_ & 1) {
@@ -206,29 +222,50 @@ bool MemRing::createSemaphores(mode_t mode) {
   return true;
 }
 
-int MemRing::joinRing(int shmid) {
-  void* at = ::shmat(shmid, nullptr, 0);
-  if (at == reinterpret_cast<void*>(-1)) {
-    std::perror("shmat");
-    return 1;
-  }
-  shm_hdr_ptr_ = static_cast<MemRing_Header*>(at);
+bool MemRing::headerComplete() const {
   // A new segment is all zeros: the header is written once
   // bufs_largest_multiple is set, the set exists once semSetId is not -1.
-  auto ready = [this] {
-    if (__atomic_load_n(&shm_hdr_ptr_->bufs_largest_multiple, __ATOMIC_ACQUIRE) == 0) return false;
-    return grpsNum_ == 0 || __atomic_load_n(&shm_hdr_ptr_->semSetId, __ATOMIC_ACQUIRE) != -1;
-  };
-  if (!ready()) {
-    ::sleep(1);
-    if (!ready()) {
-      std::fprintf(stderr, "attach: ring 0x%08x has no complete header; remove it with ipcrm\n", key_);
-      detachFailed(shmid, false);
-      return 1;
+  if (__atomic_load_n(&shm_hdr_ptr_->bufs_largest_multiple, __ATOMIC_ACQUIRE) == 0) return false;
+  return grpsNum_ == 0 || __atomic_load_n(&shm_hdr_ptr_->semSetId, __ATOMIC_ACQUIRE) != -1;
+}
+
+MemRing::Join MemRing::joinRing(int shmid) {
+  // Each look attaches only while it reads the header, so that joiners that
+  // wait do not count as attached: after the wait a segment with nothing
+  // attached has lost its creator.
+  const int64_t waitUntil = get_us_timeofday() + kCreatorWaitUs;
+  for (int check = 0;; ::usleep(kLookPeriodUs)) {
+    void* at = ::shmat(shmid, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+      if (errno == EINVAL || errno == EIDRM) return Join::kGone;
+      std::perror("shmat");
+      return Join::kFailed;
     }
+    shm_hdr_ptr_ = static_cast<MemRing_Header*>(at);
+    if (headerComplete()) {
+      semSetId_ = __atomic_load_n(&shm_hdr_ptr_->semSetId, __ATOMIC_ACQUIRE);
+      return Join::kJoined;
+    }
+    detachFailed(shmid, false);
+    if (get_us_timeofday() < waitUntil) continue;
+    struct shmid_ds ds;
+    if (::shmctl(shmid, IPC_STAT, &ds) != 0 || (ds.shm_perm.mode & SHM_DEST) != 0) return Join::kGone;
+    if (ds.shm_nattch == 0) {
+      // Removed by its id: a ring made afresh under the key has another, so
+      // of the attaches that find this segment one creates the next ring.
+      // Only the segment's owner may remove it.
+      if (::shmctl(shmid, IPC_RMID, nullptr) == 0 || errno != EPERM) return Join::kGone;
+      break;
+    }
+    // Still attached: a live creator, or another joiner taking its look.
+    if (++check >= kCreatorChecks) break;
   }
-  semSetId_ = __atomic_load_n(&shm_hdr_ptr_->semSetId, __ATOMIC_ACQUIRE);
-  return 0;
+  reportIncomplete();
+  return Join::kFailed;
+}
+
+void MemRing::reportIncomplete() const {
+  std::fprintf(stderr, "attach: ring 0x%08x has no complete header; remove it with ipcrm\n", key_);
 }
 
 void MemRing::detachFailed(int shmid, bool remove) {

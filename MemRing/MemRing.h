@@ -129,6 +129,10 @@ class MemRing {
   static const char* envvar() { return "MRING_KEY"; }
   /// The mapped header, or the address value -1 while unattached.
   MemRing_Header* getMemRing() const { return shm_hdr_ptr_ ? shm_hdr_ptr_ : reinterpret_cast<MemRing_Header*>(-1); }
+  /// Bytes of one buffer by the key this object attached with (or will
+  /// attach with): unlike the header's buf_sz_bytes, no other member can
+  /// change it.
+  uint64_t bufferBytes() const { return buf_sz_bytes_; }
 
   // ---- counters (geometry of the object's own key) ----
   MemRingCnt bufcnt_add(MemRingCnt c, int n) const;
@@ -173,8 +177,15 @@ class MemRing {
 
   /// Key and geometry from the environment, kept for every offset and counter.
   void loadGeometry();
+  /// How joining an existing segment ended.
+  enum class Join { kJoined, kFailed, kGone };
   int createRing(int shmid, mode_t mode);
-  int joinRing(int shmid);
+  /// Waits for the segment's header to be completed and joins it; kGone when
+  /// the segment was removed meanwhile, or was removed here because its
+  /// header stayed incomplete with nothing attached (its creator is gone).
+  Join joinRing(int shmid);
+  bool headerComplete() const;
+  void reportIncomplete() const;
   bool createSemaphores(mode_t mode);
   void mapPointers();
   void detachFailed(int shmid, bool remove);
@@ -185,11 +196,19 @@ class MemRing {
   /// Points the record at buffer `cnt`: data address and a copy of its metadata.
   void pointAt(MemRing_Info& info, MemRingCnt cnt) const;
   int cushion() const;
+  /// Finishes the record's read in progress as lost to the writer: -4.
+  long dropOverwritten(MemRing_Info& info, MemRing_Rdr& rdr) const;
+  /// The time-out result of read_next_: -11 with the record's totals.
+  long timedOut(MemRing_Info& info, const MemRing_Rdr& rdr) const;
   uint8_t* bufferStart(MemRingCnt cnt) const;
   /// Group number after the default rule, or -1 beyond the ring's groups.
   int groupIndex(mring_gid_t grp) const;
   /// The buffer of the record's read in progress is being reused by the writer.
   bool overwritten(const MemRing_Rdr& rdr) const;
+  /// A counter outside 0 .. bufs_largest_multiple - 1 is damage.
+  bool inModulus(MemRingCnt c) const { return c < bufs_largest_multiple_; }
+  /// The writer's counters and those of `rdr` all lie inside the modulus.
+  bool countersSound(const MemRing_Rdr& rdr) const;
 
   static void set_expire_time(int tmo_ms, struct timeval& deadline);
   static bool is_tmo(const struct timeval& deadline);

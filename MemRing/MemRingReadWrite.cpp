@@ -20,6 +20,9 @@ void store(volatile MemRingCnt& c, MemRingCnt v) { __atomic_store_n(&c, v, __ATO
 // A deadline long passed: look once without waiting.
 const struct timeval kLookOnce = {1, 0};
 
+// Result of a read over counters outside their modulus.
+const long kDamaged = -1;
+
 bool hasDeadline(const struct timeval& deadline) { return deadline.tv_sec != 0; }
 
 }  // namespace
@@ -78,6 +81,11 @@ bool MemRing::overwritten(const MemRing_Rdr& rdr) const {
   return bufcnt_delta(load(shm_hdr_ptr_->idx_wr_start), load(rdr.idx_rd_start)) >= bufs_num_;
 }
 
+bool MemRing::countersSound(const MemRing_Rdr& rdr) const {
+  return inModulus(load(shm_hdr_ptr_->idx_wr_start)) && inModulus(load(shm_hdr_ptr_->idxcnt_wr_complete)) &&
+         inModulus(load(rdr.idx_rd_start)) && inModulus(load(rdr.idxcnt_rd_complete));
+}
+
 int MemRing::groupIndex(mring_gid_t grp) const {
   const unsigned g = grp >= 250 ? gIdx_dflt_ : grp;
   return g < grpsNum_ ? static_cast<int>(g) : -1;
@@ -89,20 +97,18 @@ long MemRing::read_next_(MemRing_Info& info, const struct timeval& deadline, Mem
   std::memset(static_cast<void*>(&info), 0, sizeof info);
   if (shm_hdr_ptr_ == nullptr && attach() != 0) return -1;
   MemRing_Header* h = shm_hdr_ptr_;
+  // Any member can write the counters: one outside its modulus is damage.
+  if (!countersSound(rdr)) return kDamaged;
 
   const MemRingCnt inProgress = load(rdr.idx_rd_start);
   if (inProgress != load(rdr.idxcnt_rd_complete)) {
     pointAt(info, inProgress);
     if (!overwritten(rdr)) return bufcnt2idx(inProgress);
-    rdr.total_missed += 1;
-    store(rdr.idxcnt_rd_complete, inProgress);
-    rdr.offset = 0;
-    info.ovrwt += 1;
-    info.ovrwt_tot = rdr.total_missed;
-    return -4;
+    return dropOverwritten(info, rdr);
   }
 
-  for (;;) {
+  for (uint32_t reused = 0;;) {
+    if (!countersSound(rdr)) return kDamaged;
     const MemRingCnt done = load(rdr.idxcnt_rd_complete);
     const MemRingCnt complete = load(h->idxcnt_wr_complete);
     const MemRingCnt n = bufcnt_delta(complete, done);
@@ -118,11 +124,7 @@ long MemRing::read_next_(MemRing_Info& info, const struct timeval& deadline, Mem
       rdr.total_missed += lost;
       info.ovrwt += lost;
     } else if (n == 0) {
-      if (hasDeadline(deadline) && is_tmo(deadline)) {
-        info.ovrwt_tot = rdr.total_missed;
-        info.cushion = cushion();
-        return -11;
-      }
+      if (hasDeadline(deadline) && is_tmo(deadline)) return timedOut(info, rdr);
       ::usleep(poll_ms_ * 1000);
       continue;
     }
@@ -137,37 +139,51 @@ long MemRing::read_next_(MemRing_Info& info, const struct timeval& deadline, Mem
     rdr.total_missed += 1;
     info.ovrwt += 1;
     store(rdr.idxcnt_rd_complete, next);
+    // Counters that hold still let the reader past every reused buffer in
+    // bufs_num passes; counters that keep moving make it poll.
+    if (++reused > bufs_num_) {
+      if (hasDeadline(deadline) && is_tmo(deadline)) return timedOut(info, rdr);
+      ::usleep(poll_ms_ * 1000);
+    }
   }
+}
+
+long MemRing::dropOverwritten(MemRing_Info& info, MemRing_Rdr& rdr) const {
+  rdr.total_missed += 1;
+  store(rdr.idxcnt_rd_complete, load(rdr.idx_rd_start));
+  rdr.offset = 0;
+  info.ovrwt += 1;
+  info.ovrwt_tot = rdr.total_missed;
+  return -4;
+}
+
+long MemRing::timedOut(MemRing_Info& info, const MemRing_Rdr& rdr) const {
+  info.ovrwt_tot = rdr.total_missed;
+  info.cushion = cushion();
+  return -11;
 }
 
 long MemRing::read_(void* dst, size_t size, MemRing_Info& info, const struct timeval& deadline, bool allowPartial,
                     MemRing_Rdr& rdr) {
   std::memset(static_cast<void*>(&info), 0, sizeof info);
   if (shm_hdr_ptr_ == nullptr && attach() != 0) return -1;
-  uint32_t carried = 0;  // buffers skipped before a copy that turned out void
-  for (;;) {
-    const long i = read_next_(info, deadline, rdr);
-    info.ovrwt += carried;
-    if (i < 0) return i;
-    const uint64_t d = std::min<uint64_t>(info.bufInfo.data_bytes, buf_sz_bytes_);
-    const uint64_t at = rdr.offset > 0 ? static_cast<uint64_t>(rdr.offset) : 0;
-    const uint64_t left = at < d ? d - at : 0;
-    if (!allowPartial && left > size) return -28;
-    const uint64_t n = std::min<uint64_t>(size, left);
-    if (n > 0) std::memcpy(dst, info.data_ptr + at, n);
-    rdr.offset = static_cast<int64_t>(at + n);
-    __atomic_thread_fence(__ATOMIC_SEQ_CST);
-    if (overwritten(rdr)) {  // the copy is void: read_next_ reports -4
-      carried = info.ovrwt;
-      continue;
-    }
-    if (!allowPartial || at + n >= d) store(rdr.idxcnt_rd_complete, load(rdr.idx_rd_start));
-    info.ovrwt_tot = rdr.total_missed;
-    info.cushion = cushion();
-    std::memcpy(static_cast<void*>(&info.bufInfo), &shm_databuf_metadata_ptr_[bufcnt2idx(load(rdr.idx_rd_start))],
-                sizeof(MemRing_BufMetadata));
-    return static_cast<long>(n);
-  }
+  const long i = read_next_(info, deadline, rdr);
+  if (i < 0) return i;
+  const uint64_t d = std::min<uint64_t>(info.bufInfo.data_bytes, buf_sz_bytes_);
+  const uint64_t at = rdr.offset > 0 ? static_cast<uint64_t>(rdr.offset) : 0;
+  const uint64_t left = at < d ? d - at : 0;
+  if (!allowPartial && left > size) return -28;
+  const uint64_t n = std::min<uint64_t>(size, left);
+  if (n > 0) std::memcpy(dst, info.data_ptr + at, n);
+  rdr.offset = static_cast<int64_t>(at + n);
+  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  if (overwritten(rdr)) return dropOverwritten(info, rdr);  // the copy is void
+  if (!allowPartial || at + n >= d) store(rdr.idxcnt_rd_complete, load(rdr.idx_rd_start));
+  info.ovrwt_tot = rdr.total_missed;
+  info.cushion = cushion();
+  std::memcpy(static_cast<void*>(&info.bufInfo), &shm_databuf_metadata_ptr_[bufcnt2idx(load(rdr.idx_rd_start))],
+              sizeof(MemRing_BufMetadata));
+  return static_cast<long>(n);
 }
 
 long MemRing::read(void* dst, size_t size, MemRing_Info& info, int tmo_ms, bool allowPartial) {

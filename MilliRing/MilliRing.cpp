@@ -25,14 +25,16 @@ bool MilliRing::getMilliBlock(unsigned timeout, rawrecords::RawMilliBlock& block
 
   if (shm_rd_.getMemRing() == reinterpret_cast<MemRing_Header*>(-1)) {
     if (shm_rd_.attach() != 0) return false;
-    my_area_.assign(shm_rd_.getMemRing()->buf_sz_bytes / 4, 0);
+    // Sized by the ring's key: the header's buf_sz_bytes is any member's to write.
+    my_area_.assign(shm_rd_.bufferBytes() / 4, 0);
   }
 
   MemRing_BufMetadata* data = nullptr;
   unsigned missed = 0, cushion = 0;
   int bytes;
   for (;;) {
-    bytes = shm_rd_.start_read(&data, missed, cushion, remaining);
+    // A negative time remaining could read as -1 ms, no deadline: at least look once.
+    bytes = shm_rd_.start_read(&data, missed, cushion, std::max(remaining, 0));
     tot_missed_ += missed;
     if (bytes > 0) break;
     // Kept in 32-bit signed arithmetic; under a millisecond left the next

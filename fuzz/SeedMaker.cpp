@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "DispatchCommands/DispatcherCMD.h"
+#include "MilliRing/RawMilliBlock.h"
 #include "RawRecords/FEBSimulator.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMicroSlice.h"
 #include "RawRecords/RawMilliSlice.h"
 #include "RawRecords/RawNanoSliceHeader.h"
+#include "examples/SimulatedMilliBlock.h"
+#include "examples/SimulatedMilliSlice.h"
+#include "fuzz/MilliBlockInput.h"
 
 using namespace rawrecords;
 
@@ -38,6 +43,105 @@ void write(const std::string& target, const std::string& name, const std::vector
     std::ofstream out(dir + "/" + name + "-" + suffix[i], std::ios::binary);
     out.write(reinterpret_cast<const char*>(reads[i]), 2);
     out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+  }
+}
+
+// One seed of exactly these bytes.
+void writeSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string dir = gRoot + "/" + target;
+  ::mkdir(dir.c_str(), 0755);
+  std::ofstream out(dir + "/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Ring buffers holding milliblocks of simulated millislices, with the shared
+// values of a sound ring and of damaged ones.
+void milliBlockSeeds() {
+  using quorfuzz::MilliBlockInput;
+  std::vector<RawMilliSlice> slices;
+  slices.reserve(2);
+  for (uint32_t i = 0; i < 2; ++i) {
+    slices.emplace_back(4096, 0);
+    buildSimulatedMilliSlice(slices.back(), 1000 + 500 * i, 1);
+  }
+  const std::vector<uint8_t> block = packMilliBlock(7, 1000, 2000, 0, slices);
+  const uint16_t truncated = RawMilliBlockHeader::TRUNCATED;
+  struct Seed {
+    const char* name;
+    MilliBlockInput values;
+    std::vector<uint8_t> buffer;
+  };
+  auto with = [](uint8_t use, void (*set)(MilliBlockInput&)) {
+    MilliBlockInput in;
+    in.use = use;
+    set(in);
+    return in;
+  };
+  auto none = [](MilliBlockInput&) {};
+  const Seed seeds[] = {
+      {"two-slices", with(0, none), block},
+      {"truncated-waiting", with(MilliBlockInput::kWait, none), packMilliBlock(8, 0, 5, truncated, slices)},
+      {"no-slices", with(0, none), packMilliBlock(9, 0, 0, 0, {})},
+      {"lapped-reader",
+       with(MilliBlockInput::kWriterCounters | MilliBlockInput::kGroupRecord | MilliBlockInput::kWait,
+            [](MilliBlockInput& in) {
+              in.idx_wr_start = in.idxcnt_wr_complete = 9;
+              in.idx_rd_start = in.idxcnt_rd_complete = 2;
+            }),
+       block},
+      {"read-in-progress",
+       with(MilliBlockInput::kGroupRecord,
+            [](MilliBlockInput& in) {
+              in.idx_rd_start = 1;
+              in.rd_offset = 64;
+            }),
+       block},
+      {"data-bytes-past-the-buffer",
+       with(MilliBlockInput::kDataBytes, [](MilliBlockInput& in) { in.data_bytes = uint64_t{1} << 40; }), block},
+      // A faulty member's counters past their modulus: the reader once looped for ever.
+      {"counters-past-modulus",
+       with(MilliBlockInput::kWriterCounters | MilliBlockInput::kWait,
+            [](MilliBlockInput& in) { in.idx_wr_start = in.idxcnt_wr_complete = 0xFFFFFFFF; }),
+       block},
+      // A header buffer size of 2^46 bytes: the reader once sized its copy area by it.
+      {"header-buffer-size-2-46",
+       with(MilliBlockInput::kHeaderBufferBytes, [](MilliBlockInput& in) { in.buf_sz_bytes = uint64_t{1} << 46; }),
+       block},
+  };
+  for (const Seed& seed : seeds) writeSeed("milliblock_fuzz", seed.name, seed.values.Bytes(seed.buffer));
+}
+
+// Command frames as the builder makes them, and acknowledgement buffers
+// holding one at byte 1.
+void dispatcherSeeds() {
+  using Cmd = DispatcherCMD;
+  struct Frame {
+    const char* name;
+    Cmd::DispatcherCommands command;
+    std::vector<int32_t> values;
+    bool ack;
+    bool defaults;      // the command's default values instead of `values`
+    bool thenDataflow;  // DSPCMD_START_DATAFLOW appended
+    bool alsoAsAck;     // a seed with the frame at byte 1 as well
+  };
+  const Frame frames[] = {
+      {"max-events", Cmd::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {}, false, true, false, true},
+      {"trigger-mask-2-ack", Cmd::DSPCMD_SET_TRIGGER_MASK_2, {}, true, true, false, true},
+      {"two-commands", Cmd::DSPCMD_SET_EVENTSTREAM_MAX_EVENTS, {1000}, false, false, true, false},
+      {"empty", Cmd::DSPCMD_NOT_SET, {}, false, false, false, false},
+      {"length-255-ack", Cmd::DSPCMD_SET_PRESCALE, std::vector<int32_t>(63, -1), true, false, false, false},
+  };
+  for (const Frame& f : frames) {
+    std::vector<uint8_t> out(Cmd::BUFFER_BYTES);
+    Cmd cmd = f.defaults                         ? Cmd(f.command, out.data(), f.ack)
+              : f.command == Cmd::DSPCMD_NOT_SET ? Cmd(out.data(), f.ack)
+                                                 : Cmd(f.command, f.values, out.data(), f.ack);
+    if (f.thenDataflow) cmd.addCommand(Cmd::DSPCMD_START_DATAFLOW, std::vector<int32_t>{});
+    out.resize(static_cast<size_t>(cmd.write()));
+    writeSeed("dispatcher_fuzz", f.name, out);
+    if (!f.alsoAsAck) continue;
+    out.insert(out.begin(), 0);
+    writeSeed("dispatcher_fuzz", std::string("ack-") + f.name, out);
   }
 }
 
@@ -71,6 +175,8 @@ int main(int argc, char** argv) {
   }
   gRoot = argv[1];
   ::mkdir(gRoot.c_str(), 0755);
+  milliBlockSeeds();
+  dispatcherSeeds();
 
   write("millislice_fuzz", "two-microslices", millislice(2, 0.002f));
   std::vector<uint32_t> stream = millislice(1, 0.002f), second = millislice(3, 0.001f);

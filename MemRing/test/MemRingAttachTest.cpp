@@ -2,6 +2,8 @@
 #include <grp.h>
 #include <sys/stat.h>
 
+#include <set>
+
 #include "RingFixture.h"
 
 using ringtest::Children;
@@ -243,17 +245,156 @@ TEST_F(RingTest, PrivateKeyLivesWithItsProcess) {
   EXPECT_EQ(segments(), before);
 }
 
-TEST_F(RingTest, ZeroedSegmentWithoutHeaderFailsAfterWait) {
+namespace {
+
+// How far a creator got before it was killed.
+enum class Left { kNeverAttached, kHeaderHalfWritten, kNoSemaphoreSet, kSetWithoutId };
+
+// Writes what a creator of kSmall writes, the completing word last.
+void writeHeader(MemRing_Header* h, bool complete, int semSetId) {
+  h->semSetId = semSetId;
+  h->bufs_num = 4;
+  h->buf_sz_MB = 2;
+  h->buf_sz_bytes = 2 * 1048576;
+  h->grpsNum = 2;
+  h->grpsSiz_pages = 2;
+  h->largest_zero_offset = 4;
+  if (complete) __atomic_store_n(&h->bufs_largest_multiple, 0xFFFFFFFCU, __ATOMIC_RELEASE);
+}
+
+// A segment of kSmall under `key` as a creator leaves it at `stage`; nothing
+// stays attached. Returns its id.
+int leftSegment(unsigned key, Left stage) {
+  const int shm = ::shmget(static_cast<key_t>(key), MemRing::paramsToSize(4, 2, 2, 2), IPC_CREAT | IPC_EXCL | 0660);
+  if (shm < 0 || stage == Left::kNeverAttached) return shm;
+  void* at = ::shmat(shm, nullptr, 0);
+  if (at == reinterpret_cast<void*>(-1)) return -1;
+  writeHeader(static_cast<MemRing_Header*>(at), stage != Left::kHeaderHalfWritten, -1);
+  if (stage == Left::kSetWithoutId) ::semget(static_cast<key_t>(key), 2, IPC_CREAT | 0660);  // values 0
+  ::shmdt(at);
+  return shm;
+}
+
+int segmentId(unsigned key) { return ::shmget(static_cast<key_t>(key), 0, 0); }
+
+}  // namespace
+
+// A creator killed while it made the ring leaves a header never completed and
+// nothing attached: the next attach waits as for a live creator, then removes
+// the segment and makes the ring afresh.
+TEST_F(RingTest, SegmentLeftByADeadCreatorIsMadeAfresh) {
+  struct Case {
+    const char* name;
+    Left stage;
+  };
+  const Case cases[] = {{"never_attached", Left::kNeverAttached},
+                        {"header_half_written", Left::kHeaderHalfWritten},
+                        {"no_semaphore_set", Left::kNoSemaphoreSet},
+                        {"set_made_but_not_recorded", Left::kSetWithoutId}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const unsigned key = useKey(kSmall);
+    const int left = leftSegment(key, c.stage);
+    ASSERT_GE(left, 0);
+    MemRing ring;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(ring.attach(), 0);
+    EXPECT_GE(ringtest::msSince(t0), 900) << "a live creator would have been waited for";
+    EXPECT_NE(segmentId(key), left);
+    const MemRing_Header* h = ring.getMemRing();
+    EXPECT_EQ(h->bufs_largest_multiple, 0xFFFFFFFCu);
+    EXPECT_EQ(h->semSetId, ::semget(static_cast<key_t>(key), 0, 0));
+    EXPECT_EQ(ringtest::semValue(key, 0), 1);
+    EXPECT_EQ(ringtest::semValue(key, 1), 1);
+
+    MemRing writer(1), reader;
+    const uint64_t seq = 7;
+    uint64_t got = 0;
+    ASSERT_EQ(writer.write(&seq, sizeof seq), 8);
+    EXPECT_EQ(reader.read_grp(&got, sizeof got, 0, false, 0), 8);
+    EXPECT_EQ(got, seq);
+    RingRemoval::remove(key);
+  }
+}
+
+// A process attached to the segment may still be completing the header: it is
+// waited for as before, and the segment is never removed under it.
+TEST_F(RingTest, HeaderBeingCompletedIsWaitedFor) {
   const unsigned key = useKey(kSmall);
-  const int shm = ::shmget(static_cast<key_t>(key), MemRing::paramsToSize(4, 2, 2, 2), IPC_CREAT | 0660);
-  ASSERT_GE(shm, 0);
+  const int left = leftSegment(key, Left::kNeverAttached);
+  ASSERT_GE(left, 0);
+  void* held = ::shmat(left, nullptr, 0);
+  ASSERT_NE(held, reinterpret_cast<void*>(-1));
+  {
+    MemRing ring;
+    const auto t0 = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ring.attach(), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("has no complete header"), std::string::npos);
+    EXPECT_GE(ringtest::msSince(t0), 900);
+    EXPECT_EQ(ring.getMemRing(), reinterpret_cast<MemRing_Header*>(-1));
+    EXPECT_EQ(segmentId(key), left);
+  }
+
+  // The holder completes the header during the wait: the attach joins it.
+  ringtest::Child& creator = children->spawn([key, left](int out) {
+    void* at = ::shmat(left, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) return 2;
+    ringtest::send(out, 1);
+    ::usleep(300000);
+    const int sem = ::semget(static_cast<key_t>(key), 2, IPC_CREAT | 0660);
+    if (sem < 0 || ::semctl(sem, 0, SETVAL, 1) != 0 || ::semctl(sem, 1, SETVAL, 1) != 0) return 3;
+    writeHeader(static_cast<MemRing_Header*>(at), true, sem);
+    ::pause();
+    return 0;
+  });
+  ::shmdt(held);
+  ASSERT_EQ(Children::next(creator), 1);
   MemRing ring;
   const auto t0 = std::chrono::steady_clock::now();
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(ring.attach(), 1);
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_GE(ringtest::msSince(t0), 900);
-  EXPECT_EQ(ring.getMemRing(), reinterpret_cast<MemRing_Header*>(-1));
+  ASSERT_EQ(ring.attach(), 0);
+  EXPECT_GE(ringtest::msSince(t0), 250);
+  EXPECT_EQ(segmentId(key), left);
+  EXPECT_EQ(ring.getMemRing()->semSetId, ::semget(static_cast<key_t>(key), 0, 0));
+}
+
+// Attaches that find the same left segment at once make one ring, all of them
+// joining it.
+TEST_F(RingTest, RacingAttachesOnALeftSegmentMakeOneRing) {
+  const unsigned key = useKey(kSmall);
+  const int left = leftSegment(key, Left::kHeaderHalfWritten);
+  ASSERT_GE(left, 0);
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<ringtest::Child*> racers;
+  for (int i = 0; i < 8; ++i) {
+    racers.push_back(&children->spawn([&go, key](int out) {
+      char c;
+      if (::read(go[0], &c, 1) != 1) return 2;
+      MemRing ring;
+      ringtest::send(out, ring.attach());
+      ringtest::send(out, segmentId(key));
+      return 0;
+    }));
+  }
+  ASSERT_EQ(::write(go[1], "gggggggg", 8), 8);
+  ::close(go[0]);
+  ::close(go[1]);
+  std::set<pid_t> pids;
+  for (ringtest::Child* r : racers) {
+    pids.insert(r->pid);
+    const std::vector<int64_t> got = Children::results(*r);
+    EXPECT_EQ(Children::wait(*r), 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], segmentId(key));
+  }
+  EXPECT_NE(segmentId(key), left);
+  struct shmid_ds ds;
+  ASSERT_EQ(::shmctl(segmentId(key), IPC_STAT, &ds), 0);
+  EXPECT_EQ(pids.count(ds.shm_cpid), 1u);
+  EXPECT_EQ(ringtest::semValue(key, 0), 1);
+  EXPECT_EQ(ringtest::semValue(key, 1), 1);
 }
 
 TEST_F(RingTest, StaleSetTooSmallFailsAndRemovesSegment) {

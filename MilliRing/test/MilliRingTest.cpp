@@ -303,3 +303,59 @@ TEST_F(MilliRingTest, OverwriteDuringTheCopy) {
   EXPECT_EQ(block.slices.size(), 3u);
   EXPECT_EQ(ringtest::semValue(key, 0), 1);
 }
+
+// Counters past their modulus, written into the header by a faulty member:
+// the reader times out as on an empty ring instead of looping. Runs in a
+// child that the alarm ends should it loop.
+TEST_F(MilliRingTest, DamagedCountersEndInATimeOut) {
+  put(packMilliBlock(1, 0, 0, 0, threeSlices()));
+  writer.getMemRing()->idx_wr_start = 0xFFFFFFFF;
+  writer.getMemRing()->idxcnt_wr_complete = 0xFFFFFFFF;
+  ringtest::Child& c = children->spawn([](int out) {
+    ::alarm(5);
+    MilliRing reader;
+    RawMilliBlock block;
+    const auto t0 = std::chrono::steady_clock::now();
+    ringtest::send(out, reader.getMilliBlock(1000, block));
+    ringtest::send(out, block.timeout_failure());
+    ringtest::send(out, static_cast<int64_t>(ringtest::msSince(t0)));
+    return 0;
+  });
+  const std::vector<int64_t> got = ringtest::Children::results(c);
+  EXPECT_EQ(ringtest::Children::wait(c), 0);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], 0);
+  EXPECT_EQ(got[1], 1);
+  EXPECT_LT(got[2], 1000);
+}
+
+// A time-out beyond the signed 32-bit range of microseconds never becomes a
+// wait without end.
+TEST_F(MilliRingTest, TimeOutPastTheSignedRangeStillEnds) {
+  ringtest::Child& c = children->spawn([](int out) {
+    ::alarm(5);
+    MilliRing reader;
+    RawMilliBlock block;
+    ringtest::send(out, reader.getMilliBlock(0xFFFFFFFFU - 999, block));
+    ringtest::send(out, block.timeout_failure());
+    return 0;
+  });
+  EXPECT_EQ(ringtest::Children::results(c), (std::vector<int64_t>{0, 1}));
+  EXPECT_EQ(ringtest::Children::wait(c), 0);
+}
+
+// Any member can overwrite the buffer size in the header: the copy area is
+// sized by the ring's key, whatever the header says.
+TEST_F(MilliRingTest, BufferSizeInTheHeaderIsNotTrusted) {
+  const uint64_t sizes[] = {uint64_t{1} << 46, 16, 0, 2 * 1048576};
+  for (uint64_t size : sizes) {
+    SCOPED_TRACE(size);
+    put(packMilliBlock(4, 0, 0, 0, threeSlices()));
+    writer.getMemRing()->buf_sz_bytes = size;
+    MilliRing reader;
+    RawMilliBlock block;
+    ASSERT_TRUE(reader.getMilliBlock(kSecond, block));
+    EXPECT_EQ(block.slices.size(), 3u);
+    EXPECT_EQ(block.getSeqNum(), 4u);
+  }
+}
