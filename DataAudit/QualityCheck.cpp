@@ -188,12 +188,15 @@ bool QualityCheck::reportUnreached(const Place& place) {
 // ---- the event --------------------------------------------------------------
 
 bool QualityCheck::checkEvent(RawEvent& event) {
-  // The checksum is tested on the checker's own copy; every other value is
-  // read from the argument.
-  fEvent = event;
   std::cout << "\nChecking the event" << std::endl;
   bool ok = true;
-  readLevel(ok, {Place::kEventHeaderTail, 0, 0, 0}, [&] { return checkEventCheckSum(fEvent); });
+  // The checksum is tested on the checker's own copy, made inside the level
+  // so that nothing of the copy leaves the checker; every other value is read
+  // from the argument.
+  readLevel(ok, {Place::kEventHeaderTail, 0, 0, 0}, [&] {
+    fEvent = event;
+    return checkEventCheckSum(fEvent);
+  });
   return walkEvent(event, ok);
 }
 

@@ -57,6 +57,11 @@ version_t RawTrigger::figureOutTheVersionStatic(const void* buffer) {
 
 version_t RawTrigger::figureOutTheVersion(const void* buffer) const { return figureOutTheVersionStatic(buffer); }
 
+bool RawTrigger::isVersionAccepted(version_t version) {
+  // The versions setFunctionPointers has a row for.
+  return version >= 0 && version <= rawtrigger::RAWTRIGGER_LATEST_VERSION;
+}
+
 bool RawTrigger::setFunctionPointers() {
   // Versions 0 to 2 share the version-0 row; built on first use.
   static const Ops kOps[] = {operations(), operations(), operations()};

@@ -50,6 +50,8 @@ class RawTrigger : public version2::RawTrigger {
 
   /// The Version field of the trigger header at `buffer`; the delimiter is not tested.
   static version_t figureOutTheVersionStatic(const void* buffer);
+  /// Whether a trigger of `version` can be made: 0 to the latest version.
+  static bool isVersionAccepted(version_t version);
   version_t figureOutTheVersion(const void* buffer) const;
   bool setFunctionPointers();
 

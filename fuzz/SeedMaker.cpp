@@ -1,7 +1,8 @@
 // Writes the seed corpus of the record targets from the simulators:
 // fuzz_seeds <corpus directory>. Each seed is the two control bytes of the
 // record targets (read from memory or from a descriptor, feed size) and
-// the record's words.
+// the record's words; the run-file reader and quality-check targets take
+// small simulated run files.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "examples/SimulatedMilliBlock.h"
 #include "examples/SimulatedMilliSlice.h"
 #include "fuzz/MilliBlockInput.h"
+#include "examples/SimulatedRun.h"
 
 using namespace rawrecords;
 
@@ -166,6 +168,50 @@ std::vector<uint32_t> millislice(uint32_t microslices, float hits) {
   return wordsOf(milli);
 }
 
+// Seeds of the targets that read whole files: `prefix` (their control
+// bytes, if any), then the file's words.
+void writeFile(const std::string& target, const std::string& name, const std::vector<uint8_t>& prefix,
+               const std::vector<uint32_t>& words) {
+  const std::string dir = gRoot + "/" + target;
+  ::mkdir(dir.c_str(), 0755);
+  std::ofstream out(dir + "/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(prefix.data()), static_cast<std::streamsize>(prefix.size()));
+  out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+}
+
+// simulatedRun(1234, 2, 1), with events of `event_version`: 2 KB.
+simulated::RunFile smallRun(version_t event_version) {
+  eventsim::Plan plan;
+  plan.run = 1234;
+  plan.events = 2;
+  plan.microslicesPerEvent = 1;
+  plan.versions.event = event_version;
+  return simulated::simulatedRun(plan);
+}
+
+void writeRunFileSeeds() {
+  for (version_t v = 0; v <= 1; ++v) {
+    const simulated::RunFile run = smallRun(v);
+    const std::string name = "run-events-v" + std::to_string(v);
+    writeFile("runfilereader_fuzz", name, {}, run.words);
+    writeFile("qualitycheck_fuzz", name, {static_cast<uint8_t>(v)}, run.words);
+    // The events alone: an event file.
+    const std::vector<uint32_t> events(run.words.begin() + run.events.front() / 4, run.words.begin() + run.tail / 4);
+    writeFile("runfilereader_fuzz", "event-file-v" + std::to_string(v), {}, events);
+
+    // The second event's trigger header names version 65, which no trigger has.
+    simulated::RunFile damaged = run;
+    uint32_t& trigger = damaged.words[damaged.events[1] / 4 + 8];
+    trigger = (trigger & ~0xFFFu) | 65;
+    writeFile("qualitycheck_fuzz", "trigger-version-65-v" + std::to_string(v), {static_cast<uint8_t>(v)},
+              damaged.words);
+  }
+  // An event of header and one data block of 5 words, its header alone, that
+  // counts one microblock: the block ends where the event ends.
+  const std::vector<uint32_t> headerOnlyBlock = {0xB3C7B3C7, 13, 1, 0, 0, 0, 0, 1, 0xDABC0002, 5, 0x00010000, 0, 0};
+  writeFile("qualitycheck_fuzz", "microblock-past-its-block", {1}, headerOnlyBlock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,5 +243,7 @@ int main(int argc, char** argv) {
     feb.generateNanoSlice(5, 77, 300, true);
     write("nanoslice_fuzz", "v" + std::to_string(v), wordsOf(*feb.getLastNanoSlice()));
   }
+
+  writeRunFileSeeds();
   return 0;
 }

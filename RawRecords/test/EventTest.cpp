@@ -214,6 +214,45 @@ TEST(Event, ViewsFindTriggerAndTailByTheirVersionsRule) {
   }
 }
 
+// A trigger version the trigger record refuses gives no trigger view, however
+// the event comes to those words: a view made there, a view re-pointed there
+// from an event with a trigger, a copy, an assignment, a read into the own
+// buffer. None of them throws; a good trigger is found again afterwards.
+TEST(Event, RefusedTriggerVersionGivesNoTriggerViewWhereverTheEventLooks) {
+  for (version_t v : {0, 1}) {
+    SCOPED_TRACE(v);
+    const Words good = eventWords(v, 1, true, {dataBlockWords(10, false, 1)}, true);
+    Words damaged = eventWords(v, 2, true, {dataBlockWords(10, false, 2)}, true);
+    damaged[8] = (damaged[8] & ~0xFFFu) | 65;
+
+    RawEvent reused(good.data(), v);
+    ASSERT_NE(reused.getTrigger(), nullptr);
+    ASSERT_NO_THROW(reused.setBufferSource(damaged.data()));
+    EXPECT_EQ(reused.getTrigger(), nullptr);
+
+    std::unique_ptr<RawEvent> fresh;
+    ASSERT_NO_THROW(fresh.reset(new RawEvent(damaged.data(), v)));
+    EXPECT_EQ(fresh->getTrigger(), nullptr);
+    std::unique_ptr<RawEvent> copy;
+    ASSERT_NO_THROW(copy.reset(new RawEvent(reused)));
+    EXPECT_EQ(copy->getTrigger(), nullptr);
+    RawEvent target(DEFAULT_EVENT_SIZE, 1);
+    target.setTrigger(*makeTrigger(2, 1, 1000));
+    ASSERT_NO_THROW(target = reused);
+    EXPECT_EQ(target.getTrigger(), nullptr);
+
+    RawEvent builder(DEFAULT_EVENT_SIZE, v);
+    builder.readData(good.data());
+    ASSERT_NE(builder.getTrigger(), nullptr);
+    ASSERT_NO_THROW(builder.readData(damaged.data()));
+    EXPECT_EQ(builder.getTrigger(), nullptr);
+
+    reused.setBufferSource(good.data());
+    ASSERT_NE(reused.getTrigger(), nullptr);
+    EXPECT_EQ(reused.getTrigger()->getBuffer(), good.data() + 8);
+  }
+}
+
 TEST(Event, UnknownVersionIsLearntOnceFromTheFirstHeader) {
   const Words v1 = eventWords(1, 1, true, {}, true);
   Words v0 = eventWords(0, 1, true, {}, true);

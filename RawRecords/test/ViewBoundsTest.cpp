@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "EventFixture.h"
 #include "PipeFixture.h"
 #include "SampleRecord.h"
+#include "RawRecords/RawDataBlock.h"
+#include "RawRecords/RawEvent.h"
 #include "RawRecords/RawMicroBlock.h"
 #include "RawRecords/RawMilliSlice.h"
 
@@ -274,6 +277,38 @@ TEST(FloatingView, PrintStopsAtTheFirstMicroSliceNotInside) {
   ms.print(out);
   EXPECT_EQ(occurrences(out.str(), "----------MicroSlice---"), 1u);
   EXPECT_FALSE(ms.setFloatingMicroSlice(0x3FFFFE));
+}
+
+// A sub-record whose first word lies at or past its container's end is not
+// there: no version is read from it. Each container is viewed over exactly
+// its words, so a read past them is caught by AddressSanitizer.
+TEST(FloatingView, NoVersionIsReadFromPastTheContainer) {
+  using eventfixture::exactWords;
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> words;
+    std::function<bool(uint32_t*)> move;  // the floating move; true when it found the sub-record
+  };
+  auto firstMicroBlock = [](uint32_t* w) {
+    const rawrecords::RawDataBlock block(w, -1, 0);
+    return block.setFloatingMicroBlock(0) || block.getFloatingMicroBlock() != nullptr;
+  };
+  auto trigger = [](uint32_t* w) { return rawrecords::RawEvent(w, -1).getTrigger() != nullptr; };
+  auto firstDataBlock = [](uint32_t* w) {
+    const rawrecords::RawEvent event(w, -1);
+    return event.setFloatingDataBlock(0) || event.getFloatingDataBlock() != nullptr;
+  };
+  const Case cases[] = {
+      {"microblock past a data block of its header alone", {0xDABC0002, 5, 0x00010000, 0, 0}, firstMicroBlock},
+      {"microblock on a data block's checksum word", {0xDABC0002, 6, 0x00010000, 0, 0, 0x00000001}, firstMicroBlock},
+      {"trigger past an event of its header alone", {0xB3C7B3C7, 8, 1, 0, 0, 0, 0, 0x10000000}, trigger},
+      {"data block past an event of its header alone", {0xB3C7B3C7, 8, 1, 0, 0, 0, 0, 1}, firstDataBlock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eventfixture::ExactWords exact = exactWords(c.words);
+    EXPECT_FALSE(c.move(exact.data()));
+  }
 }
 
 // ---- refusals that change nothing ----------------------------------------------

@@ -299,8 +299,10 @@ uint32_t RawDataBlock::microBlockHeaderWordsAt(uint64_t at) const {
   return v == 0 ? 1 : 2;
 }
 
-uint64_t RawDataBlock::microBlockSizeAt(uint64_t at, uint32_t h, uint64_t limit) const {
-  if (at >= limit || at + h + 1 > limit) return 0;  // no header and microslice header word
+uint64_t RawDataBlock::microBlockSizeAt(uint64_t at, uint64_t limit) const {
+  if (at >= limit) return 0;  // before the version is read from its first word
+  const uint32_t h = microBlockHeaderWordsAt(at);
+  if (at + h + 1 > limit) return 0;  // no header and microslice header word
   const uint64_t size = h + 1 + readField(_Buffer + at + h, rawmuhdr::FIELD_ByteCount) / 4;
   return at + size <= limit ? size : 0;
 }
@@ -326,17 +328,16 @@ bool RawDataBlock::setFloatingMicroBlock(uint32_t imicro) const {
     number = static_cast<uint32_t>(_FloatingMicroBlockNumber);
   } else {
     at = kHeaderWords;
-    if (microBlockSizeAt(at, microBlockHeaderWordsAt(at), limit) == 0) return false;
+    if (microBlockSizeAt(at, limit) == 0) return false;
     (this->*_function_setFloatingMicroBlockToBufferSource)(_Buffer + at);
     number = 0;
     _FloatingMicroBlockNumber = 0;
   }
   // One microblock version per block: the floating view's header length serves every step.
-  const uint32_t h = microBlockHeaderWordsAt(at);
-  uint64_t size = microBlockSizeAt(at, h, limit);
+  uint64_t size = microBlockSizeAt(at, limit);
   while (number < imicro) {
     const uint64_t next = at + size;
-    const uint64_t next_size = microBlockSizeAt(next, h, limit);
+    const uint64_t next_size = microBlockSizeAt(next, limit);
     if (next_size == 0) return false;
     (this->*_function_setFloatingMicroBlockToBufferSource)(_Buffer + next);
     at = next;

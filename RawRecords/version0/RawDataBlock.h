@@ -168,11 +168,13 @@ class RawDataBlock : public RawDAQData {
   /// end of the words held.
   uint64_t walkLimit() const;
   /// Header words of a microblock at word `at`: the floating view's, else
-  /// those of the block's microblock version, else of the data's.
+  /// those of the block's microblock version, else of the version read from
+  /// word `at`, which the caller has found inside the block.
   uint32_t microBlockHeaderWordsAt(uint64_t at) const;
-  /// Words of the microblock at word `at` with `h` header words, from its
-  /// microslice's ByteCount; 0 unless it lies wholly before `limit`.
-  uint64_t microBlockSizeAt(uint64_t at, uint32_t h, uint64_t limit) const;
+  /// Words of the microblock at word `at`, from its header length and its
+  /// microslice's ByteCount; 0 unless it lies wholly before `limit`. Nothing
+  /// is read from a microblock whose first word is not before `limit`.
+  uint64_t microBlockSizeAt(uint64_t at, uint64_t limit) const;
   /// DataSize from 5 to 0x400000 words.
   bool isSizeAccepted(uint32_t size) const;
   /// The marker the version's check accepts and an accepted DataSize.

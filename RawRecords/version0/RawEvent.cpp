@@ -110,9 +110,13 @@ bool RawEvent::setTriggerPointer(const void* words) {
 }
 
 bool RawEvent::placeTrigger(bool place_trigger) {
-  // The trigger's sub-records read their versions from all its words.
-  if (place_trigger && kHeaderWords + kTriggerWords <= heldSize()) {
-    setTriggerPointer(_Buffer + kHeaderWords);
+  // The trigger's sub-records read their versions from all its words. A
+  // version the trigger record refuses is no trigger, for a view made here
+  // and for one re-pointed here alike.
+  const uint32_t* words = _Buffer + kHeaderWords;
+  if (place_trigger && kHeaderWords + kTriggerWords <= heldSize() &&
+      ::rawrecords::RawTrigger::isVersionAccepted(::rawrecords::RawTrigger::figureOutTheVersionStatic(words))) {
+    setTriggerPointer(words);
     if (kHeaderWords + triggerSize() <= heldSize()) return true;
   }
   _Trigger.reset();
@@ -149,13 +153,7 @@ bool RawEvent::tryToSetTrigger() {
                      readField(_Buffer, kHeaderMarkerRight) == ::rawrecords::raweventhdr::Marker_value[1] &&
                      !isVersionUnknown() && kHeaderWords + kTriggerHeaderWords <= size &&
                      readField(_Buffer + kHeaderWords, triggerheader::FIELD_Delimiter) == TRIGGER_DELIMITER;
-  if (!found) return placeTrigger(false);
-  try {
-    return placeTrigger(true);
-  } catch (const DataFormatException&) {
-    // A trigger version the trigger record refuses: no trigger here.
-    return placeTrigger(false);
-  }
+  return placeTrigger(found);
 }
 
 bool RawEvent::tryToSetTail() {

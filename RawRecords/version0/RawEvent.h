@@ -97,8 +97,10 @@ class RawEvent : public RawDAQData {
   // ---- shared by the versions' re-points ----
   /// Points the event at `words` and lays (or re-points) the header view there.
   void pointHeader(const void* words);
-  /// Keeps the trigger view only when `place_trigger` and a whole trigger
-  /// lies at word 8 inside the event; otherwise the event has none.
+  /// Keeps the trigger view only when `place_trigger` and a whole trigger of
+  /// a version the trigger record accepts lies at word 8 inside the event;
+  /// otherwise the event has none. Never throws: every re-point, copy and
+  /// read of an event finds its trigger here.
   bool placeTrigger(bool place_trigger);
   /// Re-points the tail object (made on first use) at `at`.
   void placeTail(uint32_t at);
