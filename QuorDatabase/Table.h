@@ -102,7 +102,10 @@ class Table {
   // The reason of the last failure (libpq's message, a refused connection
   // included), kept until the next failure.
   const std::string& LastError() const { return fLastError; }
-  void PrintPQErrorMsg() const { std::cerr << fLastError << std::endl; }
+  // Writes the last failure's reason and a line end; nothing when there is none.
+  void PrintPQErrorMsg() const {
+    if (!fLastError.empty()) std::cerr << fLastError << std::endl;
+  }
   // The definition file this table was read from, as found.
   const std::string& DefinitionPath() const { return fDefinitionPath; }
 
