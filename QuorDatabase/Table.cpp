@@ -53,6 +53,7 @@ void Table::Init(const std::string& path) {
       }
     }
   }
+  fKeyIndex.SetKeyColumns(fPKeyIndex);
 }
 
 Column* Table::GetCol(const std::string& cname) {
@@ -216,6 +217,7 @@ bool Table::LoadFromDB() {
     for (int c = 0; c < ncols && c < NCol(); ++c)
       row.fCol[c].Assign(PQgetvalue(result.get(), r, c), PQgetisnull(result.get(), r, c));
     MarkStored(row);
+    fKeyIndex.Hold(row);
   }
   fValidityChanged = false;
   return true;
@@ -232,24 +234,12 @@ std::vector<std::string> Table::KeyValues(const Row& row) const {
   return values;
 }
 
-Row* Table::GetRowByPKey(const std::vector<std::string>& keyValues) {
-  if (fPKeyIndex.empty() || keyValues.size() != fPKeyIndex.size()) return nullptr;
-  for (Row& row : fRow) {
-    bool match = true;
-    for (size_t k = 0; k < fPKeyIndex.size() && match; ++k) {
-      const Column& c = row.fCol[fPKeyIndex[k]];
-      match = !c.IsNull() && Statement::ValueOf(c) == keyValues[k];
-    }
-    if (match) return &row;
-  }
-  return nullptr;
-}
-
 bool Table::AddRow(const Row* row) {
   if (!row || row->NCol() != NCol()) return false;
   Row& copy = fRow.emplace_back(*row);
   copy.fInDB = false;
   copy.fKeyInDB.clear();
+  fKeyIndex.Hold(copy);
   return true;
 }
 
@@ -545,7 +535,7 @@ bool Table::AddFileRows(const std::string& path, DelimitedFile::Records& records
     for (size_t f = 0; f < index.size(); ++f)
       if (loaded[f]) rows.back().fCol[index[f]].Assign(std::move(records[r][f].first), records[r][f].second);
   }
-  for (Row& row : rows) fRow.push_back(std::move(row));
+  for (Row& row : rows) fKeyIndex.Hold(fRow.emplace_back(std::move(row)));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "QuorDatabase/Column.h"
+#include "QuorDatabase/KeyIndex.h"
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/Row.h"
 #include "QuorDatabase/Transaction.h"
@@ -46,6 +47,7 @@ class Table {
   std::vector<std::string> GetColNames() const;
 
   void Clear() {
+    fKeyIndex.Clear();
     fRow.clear();
     fValidityStart.clear();
     fValidityEnd.clear();
@@ -141,7 +143,8 @@ class Table {
   // ---- reading and writing rows
   bool LoadFromDB();
   Row* GetRow(int i);
-  Row* GetRowByPKey(const std::vector<std::string>& keyValues);
+  // The first held row whose primary key holds these texts (constant expected time).
+  Row* GetRowByPKey(const std::vector<std::string>& keyValues) { return fKeyIndex.Find(keyValues); }
   bool AddRow(const Row* row);
   // Inserts added rows not yet stored; with updateChanged, also updates
   // stored rows changed through Row::Update, by their stored primary key.
@@ -190,6 +193,7 @@ class Table {
 
   std::vector<Column> fCol;
   std::deque<Row> fRow;  // keeps addresses of held rows across AddRow
+  KeyIndex fKeyIndex;    // fRow by primary key
   std::unique_ptr<dBTable> fTable;
   bool fIgnoreEnvVar = false;
   bool fValidityChanged = true;
