@@ -12,6 +12,16 @@ void KeyIndex::SetKeyColumns(const std::vector<int>& keyColumns) {
   fKeyColumns = keyColumns;
 }
 
+// Grows at least twofold, so that many small reservations stay linear.
+void KeyIndex::Reserve(std::size_t rows) {
+  const std::size_t wanted = fRows.size() + rows;
+  if (fKeyColumns.empty() || wanted <= fRows.capacity()) return;
+  const std::size_t room = std::max(wanted, 2 * fRows.size());
+  fRows.reserve(room);
+  fFiled.reserve(room);
+  fPlaces.reserve(room);
+}
+
 void KeyIndex::Clear() {
   fRows.clear();
   fFiled.clear();
@@ -22,6 +32,12 @@ void KeyIndex::AppendValue(std::string& key, const std::string& value) {
   key += std::to_string(value.size());
   key += ':';
   key += value;
+}
+
+std::string KeyIndex::KeyText(const std::vector<std::string>& values) {
+  std::string key;
+  for (const std::string& v : values) AppendValue(key, v);
+  return key;
 }
 
 bool KeyIndex::KeyOf(const Row& row, std::string& key) const {
@@ -57,9 +73,8 @@ void KeyIndex::Refile(Row& row) {
 }
 
 void KeyIndex::File(std::size_t place, const std::string& key) {
-  auto found = fPlaces.find(key);
-  if (found == fPlaces.end()) {
-    found = fPlaces.emplace(key, Places()).first;
+  const auto [found, added] = fPlaces.try_emplace(key);
+  if (added) {
     found->second.first = place;
   } else {
     // Keeps the first held row first; rows come in place order, so this
@@ -91,9 +106,7 @@ void KeyIndex::Unfile(std::size_t place) {
 
 Row* KeyIndex::Find(const std::vector<std::string>& values) const {
   if (fKeyColumns.empty() || values.size() != fKeyColumns.size()) return nullptr;
-  std::string key;
-  for (const std::string& v : values) AppendValue(key, v);
-  const auto found = fPlaces.find(key);
+  const auto found = fPlaces.find(KeyText(values));
   return found == fPlaces.end() ? nullptr : fRows[found->second.first];
 }
 

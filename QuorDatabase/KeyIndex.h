@@ -27,10 +27,16 @@ class KeyIndex {
   // Files a row the table now holds after all others; the row must stay
   // where it is until Clear.
   void Hold(Row& row);
+  // Room for that many more rows, about to be held.
+  void Reserve(std::size_t rows);
   // Forgets every held row.
   void Clear();
   // The first held row whose key columns hold these texts, or null.
   Row* Find(const std::vector<std::string>& values) const;
+
+  // One text for the values of a key: each value preceded by its length,
+  // so that no two keys share a text.
+  static std::string KeyText(const std::vector<std::string>& values);
 
   // Row use: the row's key columns changed.
   void Refile(Row& row);
@@ -45,8 +51,6 @@ class KeyIndex {
   };
   typedef std::unordered_map<std::string, Places> Map;
 
-  // One text per key: each value preceded by its length, so that no two
-  // keys share a text.
   static void AppendValue(std::string& key, const std::string& value);
   // False when a key column is NULL or missing.
   bool KeyOf(const Row& row, std::string& key) const;

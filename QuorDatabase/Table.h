@@ -186,6 +186,8 @@ class Table {
   size_t InsertBatchRows() const;
   bool InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr);
   bool UpdateRow(Row& row, const std::vector<std::string>& keyNames);
+  bool UpdateRows(const std::vector<Row*>& rows, const std::vector<std::string>& keyNames);
+  static std::vector<bool> ChangedColumns(const Row& row);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
   // Takes the texts of the records.
