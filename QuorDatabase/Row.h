@@ -34,7 +34,7 @@ class Row : public ColumnWatcher {
     }
     return *this;
   }
-  Row& operator=(Row&& other) noexcept {
+  Row& operator=(Row&& other) {
     if (this != &other) {
       TakeFrom(other);
       Replaced();
