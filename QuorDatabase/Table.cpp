@@ -1,8 +1,8 @@
 #include "QuorDatabase/Table.h"
 
 #include <algorithm>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <unordered_set>
 
