@@ -12,6 +12,16 @@
 namespace quor {
 namespace database {
 
+// Told whenever a column it watches takes a value (a table's key index
+// watches the key columns of the rows the table holds).
+class ColumnWatcher {
+ public:
+  virtual void ColumnChanged() = 0;
+
+ protected:
+  ~ColumnWatcher() = default;
+};
+
 // One value of a table column, kept as text and converted on access.
 // A fresh column is NULL with an empty text.
 class Column {
@@ -59,7 +69,9 @@ class Column {
       std::cerr << "Column::Set(): Bad lexical cast! Value = " << val << std::endl;
       return false;
     }
-    return StoreText(std::move(text));
+    if (!StoreText(std::move(text))) return false;
+    fWatcher.Tell();
+    return true;
   }
 
   template <class T>
@@ -91,6 +103,7 @@ class Column {
       fIsNull = false;
       fValue = std::move(text);
     }
+    fWatcher.Tell();
   }
 
   // Layer use: the text held, whatever the type (empty for a fresh or
@@ -99,6 +112,9 @@ class Column {
 
   // Layer use: the value was written to the server.
   void ClearModified() { fModified = false; }
+
+  // Layer use: `watcher` is told of every later value (null: nobody).
+  void SetWatcher(ColumnWatcher* watcher) { fWatcher.to = watcher; }
 
  private:
   // Integers narrower than 64 bits are read as 64 bits and range-checked:
@@ -148,6 +164,24 @@ class Column {
   std::string fType;
   std::string fName;
   std::string fValue;
+
+  // Stays with its column: a copy starts unwatched, and a column assigned
+  // to keeps its watcher and tells it.
+  struct WatcherLink {
+    WatcherLink() = default;
+    WatcherLink(const WatcherLink&) noexcept {}
+    WatcherLink& operator=(const WatcherLink&) {
+      Tell();
+      return *this;
+    }
+    void Tell() const {
+      if (to) to->ColumnChanged();
+    }
+    ColumnWatcher* to = nullptr;
+  };
+  // Declared last: a defaulted assignment of Column assigns the members in
+  // order, so the watcher is told once the new value is in place.
+  WatcherLink fWatcher;
 };
 
 }  // namespace database

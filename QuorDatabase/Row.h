@@ -1,28 +1,46 @@
 #ifndef QUORDATABASE_ROW_H
 #define QUORDATABASE_ROW_H
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "QuorDatabase/Column.h"
+#include "QuorDatabase/KeyIndex.h"
 
 namespace quor {
 namespace database {
 
 class Table;
 
-// One row of a table: its columns in the table's column order.
-class Row {
+// One row of a table: its columns in the table's column order. A row the
+// table holds watches its key columns and keeps the table's key index true.
+class Row : public ColumnWatcher {
  public:
   Row() = default;
   explicit Row(const std::vector<Column>& columns) : fCol(columns) {}
   virtual ~Row() = default;
-  Row(const Row&) = default;
-  Row& operator=(const Row&) = default;
-  Row(Row&&) = default;
-  Row& operator=(Row&&) = default;
+  // A copy is held by no table. A held row keeps its own columns (moving
+  // from it copies them), and one assigned to is filed by its new key.
+  Row(const Row& other) : ColumnWatcher() { Take(other); }
+  Row(Row&& other) noexcept : ColumnWatcher() { TakeFrom(other); }
+  Row& operator=(const Row& other) {
+    if (this != &other) {
+      Take(other);
+      Replaced();
+    }
+    return *this;
+  }
+  Row& operator=(Row&& other) {
+    if (this != &other) {
+      TakeFrom(other);
+      Replaced();
+    }
+    return *this;
+  }
 
   // The column of that name, matched ignoring case, or null.
   Column* Col(const std::string& name) {
@@ -56,12 +74,36 @@ class Row {
 
  private:
   friend class Table;
+  friend class KeyIndex;
+
+  void ColumnChanged() override {
+    if (fIndex) fIndex->Refile(*this);
+  }
+  void Replaced() {
+    if (fIndex) fIndex->Rewatch(*this);
+  }
+  void Take(const Row& other) {
+    fCol = other.fCol;
+    fNModified = other.fNModified;
+    fInDB = other.fInDB;
+    fKeyInDB = other.fKeyInDB;
+  }
+  void TakeFrom(Row& other) {
+    if (other.fIndex) return Take(other);
+    fCol = std::move(other.fCol);
+    fNModified = other.fNModified;
+    fInDB = other.fInDB;
+    fKeyInDB = std::move(other.fKeyInDB);
+  }
 
   std::vector<Column> fCol;
   int fNModified = 0;
   // Set by the table: the row is in the database, under this primary key.
   bool fInDB = false;
   std::vector<std::string> fKeyInDB;
+  // Set by the key index of the table that holds the row, and its place there.
+  KeyIndex* fIndex = nullptr;
+  std::size_t fPlace = 0;
 };
 
 }  // namespace database

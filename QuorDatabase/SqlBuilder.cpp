@@ -36,6 +36,26 @@ bool arrayElementType(const std::string& type, std::string& sql) {
   return SqlBuilder::SqlType(type, sql);
 }
 
+// The element type of a key array: an autoincr key is the server's integer.
+bool keyElementType(const std::string& type, std::string& sql) {
+  if (type != "autoincr") return arrayElementType(type, sql);
+  sql = "integer";
+  return true;
+}
+
+// One array parameter of column i of every row, cast to its element type.
+std::string bindArray(Statement& st, const std::vector<const Row*>& rows, int i, const std::string& element) {
+  std::string literal = "{";
+  literal.reserve(rows.size() * 16);
+  for (const Row* row : rows) {
+    if (literal.size() > 1) literal += ',';
+    const Column& c = row->Col(i);
+    SqlBuilder::AppendArrayElement(literal, c.Text(), c.IsNull());
+  }
+  literal += '}';
+  return st.Bind(literal) + "::" + element + "[]";
+}
+
 }  // namespace
 
 std::string Statement::Bind(const std::string& value, bool null) {
@@ -269,17 +289,7 @@ Statement SqlBuilder::InsertRows(const std::string& table, const std::vector<con
   if (written.empty()) return Insert(table, rows, returnAutoIncr);
   Statement st;
   std::vector<std::string> arrays;
-  for (size_t k = 0; k < written.size(); ++k) {
-    std::string literal = "{";
-    literal.reserve(rows.size() * 16);
-    for (const Row* row : rows) {
-      if (literal.size() > 1) literal += ',';
-      const Column& c = row->Col(written[k]);
-      AppendArrayElement(literal, c.Text(), c.IsNull());
-    }
-    literal += '}';
-    arrays.push_back(st.Bind(literal) + "::" + elementTypes[k] + "[]");
-  }
+  for (size_t k = 0; k < written.size(); ++k) arrays.push_back(bindArray(st, rows, written[k], elementTypes[k]));
   st.text = "INSERT INTO " + table + " (" + boost::algorithm::join(names, ", ") + ") SELECT * FROM unnest(" +
             boost::algorithm::join(arrays, ", ") + ")";
   if (returnAutoIncr && !autoincr.empty()) st.text += " RETURNING " + boost::algorithm::join(autoincr, ", ");
@@ -301,6 +311,57 @@ Statement SqlBuilder::Update(const std::string& table, const Row& row, const std
   st.text = "UPDATE " + table + " SET " + boost::algorithm::join(assignments, ", ") + " WHERE " +
             boost::algorithm::join(conditions, " AND ");
   return st;
+}
+
+bool SqlBuilder::UpdateRows(const std::string& table, const std::vector<const Row*>& rows,
+                            const std::vector<std::string>& keyColumns,
+                            const std::vector<std::vector<std::string>>& keyValues, Statement& st) {
+  if (rows.empty() || keyValues.size() != rows.size())
+    throw std::invalid_argument("SqlBuilder::UpdateRows: no row to update in " + table);
+  if (keyColumns.empty()) throw std::invalid_argument("SqlBuilder::UpdateRows: no key to find the rows of " + table);
+  for (const std::vector<std::string>& key : keyValues)
+    if (key.size() != keyColumns.size())
+      throw std::invalid_argument("SqlBuilder::UpdateRows: a key of " + table + " without its values");
+  const Row& first = *rows.front();
+  std::vector<std::string> keyTypes;
+  for (const std::string& name : keyColumns) {
+    const Column* c = first.Col(name);
+    std::string element;
+    if (!c || !keyElementType(c->Type(), element)) return false;
+    keyTypes.push_back(element);
+  }
+  std::vector<int> changed;
+  std::vector<std::string> changedTypes;
+  for (int i = 0; i < first.NCol(); ++i) {
+    std::string element;
+    if (!first.Col(i).Modified()) continue;
+    if (!arrayElementType(first.Col(i).Type(), element)) return false;
+    changed.push_back(i);
+    changedTypes.push_back(element);
+  }
+  if (changed.empty()) throw std::invalid_argument("SqlBuilder::UpdateRows: no changed column to set in " + table);
+  st = Statement();
+  std::vector<std::string> arrays, names, sets, conditions;
+  for (size_t k = 0; k < keyColumns.size(); ++k) {
+    std::string literal = "{";
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (r) literal += ',';
+      AppendArrayElement(literal, keyValues[r][k], false);
+    }
+    literal += '}';
+    arrays.push_back(st.Bind(literal) + "::" + keyTypes[k] + "[]");
+    names.push_back("k" + std::to_string(k + 1));
+    conditions.push_back("t." + keyColumns[k] + " = v." + names.back());
+  }
+  for (size_t k = 0; k < changed.size(); ++k) {
+    arrays.push_back(bindArray(st, rows, changed[k], changedTypes[k]));
+    names.push_back("c" + std::to_string(k + 1));
+    sets.push_back(first.Col(changed[k]).Name() + " = v." + names.back());
+  }
+  st.text = "UPDATE " + table + " AS t SET " + boost::algorithm::join(sets, ", ") + " FROM unnest(" +
+            boost::algorithm::join(arrays, ", ") + ") WITH ORDINALITY AS v(" + boost::algorithm::join(names, ", ") +
+            ", n) WHERE " + boost::algorithm::join(conditions, " AND ") + " RETURNING v.n";
+  return true;
 }
 
 }  // namespace database

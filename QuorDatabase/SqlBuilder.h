@@ -58,6 +58,17 @@ class SqlBuilder {
   static Statement Update(const std::string& table, const Row& row, const std::vector<std::string>& keyColumns,
                           const std::vector<std::string>& keyValues);
 
+  // The same update of rows that changed the same columns, each found by its
+  // own key (keyValues[r] for rows[r], all different), as one array per key
+  // and changed column: UPDATE table AS t SET a = v.c1 FROM unnest($1::integer[],
+  // $2::text[]) WITH ORDINALITY AS v(k1, c1, n) WHERE t.id = v.k1 RETURNING
+  // v.n, the place of each row reached (from 1). False when a key or changed
+  // column's type has no array here; std::invalid_argument when there is no
+  // row, no key or no changed column.
+  static bool UpdateRows(const std::string& table, const std::vector<const Row*>& rows,
+                         const std::vector<std::string>& keyColumns,
+                         const std::vector<std::vector<std::string>>& keyValues, Statement& st);
+
   // LOCK TABLE schema.table IN ACCESS EXCLUSIVE MODE: the lock the named
   // configurations' writers share.
   static Statement LockExclusive(const std::string& schema, const std::string& table);

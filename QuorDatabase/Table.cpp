@@ -1,8 +1,10 @@
 #include "QuorDatabase/Table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <unordered_set>
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
@@ -19,6 +21,9 @@ namespace quor {
 namespace database {
 
 namespace {
+
+// Changed rows per batched UPDATE.
+const size_t kUpdateBatchRows = 1000;
 
 // Every connection reads and writes times as UTC ISO texts, and takes
 // backslashes in literals as they stand (QuoteLiteral relies on it).
@@ -54,6 +59,7 @@ void Table::Init(const std::string& path) {
       }
     }
   }
+  fKeyIndex.SetKeyColumns(fPKeyIndex);
 }
 
 Column* Table::GetCol(const std::string& cname) {
@@ -212,11 +218,13 @@ bool Table::LoadFromDB() {
   if (!result) return false;
   const int nrows = PQntuples(result.get());
   const int ncols = PQnfields(result.get());
+  fKeyIndex.Reserve(nrows);
   for (int r = 0; r < nrows; ++r) {
     Row& row = fRow.emplace_back(fCol);
     for (int c = 0; c < ncols && c < NCol(); ++c)
       row.fCol[c].Assign(PQgetvalue(result.get(), r, c), PQgetisnull(result.get(), r, c));
     MarkStored(row);
+    fKeyIndex.Hold(row);
   }
   fValidityChanged = false;
   return true;
@@ -233,24 +241,12 @@ std::vector<std::string> Table::KeyValues(const Row& row) const {
   return values;
 }
 
-Row* Table::GetRowByPKey(const std::vector<std::string>& keyValues) {
-  if (fPKeyIndex.empty() || keyValues.size() != fPKeyIndex.size()) return nullptr;
-  for (Row& row : fRow) {
-    bool match = true;
-    for (size_t k = 0; k < fPKeyIndex.size() && match; ++k) {
-      const Column& c = row.fCol[fPKeyIndex[k]];
-      match = !c.IsNull() && Statement::ValueOf(c) == keyValues[k];
-    }
-    if (match) return &row;
-  }
-  return nullptr;
-}
-
 bool Table::AddRow(const Row* row) {
   if (!row || row->NCol() != NCol()) return false;
   Row& copy = fRow.emplace_back(*row);
   copy.fInDB = false;
   copy.fKeyInDB.clear();
+  fKeyIndex.Hold(copy);
   return true;
 }
 
@@ -305,35 +301,81 @@ bool Table::UpdateRow(Row& row, const std::vector<std::string>& keyNames) {
                     "Table::WriteToDB: update of " + Name() + " by key " + key, 1);
 }
 
+// The columns of a row changed through Update.
+std::vector<bool> Table::ChangedColumns(const Row& row) {
+  std::vector<bool> changed;
+  bool any = false;
+  for (const Column& c : row.fCol) {
+    changed.push_back(c.Modified());
+    any = any || c.Modified();
+  }
+  if (!any) changed.clear();
+  return changed;
+}
+
+// Stored rows that changed the same columns, each under its own stored key,
+// in one statement; a row it did not reach is updated on its own, which
+// says why when that fails too.
+bool Table::UpdateRows(const std::vector<Row*>& rows, const std::vector<std::string>& keyNames) {
+  const std::vector<const Row*> view(rows.begin(), rows.end());
+  std::vector<std::vector<std::string>> keys;
+  for (const Row* row : rows) keys.push_back(row->fKeyInDB);
+  Statement st;
+  std::vector<bool> reached(rows.size(), false);
+  if (rows.size() > 1 && !keyNames.empty() && SqlBuilder::UpdateRows(Qualified(), view, keyNames, keys, st)) {
+    PGresultPtr result = Run(st, PGRES_TUPLES_OK, "Table::WriteToDB: update of " + Name());
+    if (!result) return false;
+    for (int r = 0; r < PQntuples(result.get()); ++r) {
+      const long place = std::strtol(PQgetvalue(result.get(), r, 0), nullptr, 10);
+      if (place >= 1 && place <= static_cast<long>(rows.size())) reached[place - 1] = true;
+    }
+  }
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (!reached[r] && !UpdateRow(*rows[r], keyNames)) return false;
+  return true;
+}
+
 bool Table::WriteToDB(bool updateChanged) {
   if (!GetConnection()) return false;
   Transaction tx(fConnection.get());
   if (!tx.ok()) return false;
-  std::vector<Row*> written, pending;
+  std::vector<Row*> written, inserts, updates;
   std::vector<std::string> keyNames;
   for (int i : fPKeyIndex) keyNames.push_back(fCol[i].Name());
   bool hasAutoIncr = false;
   for (const Column& c : fCol) hasAutoIncr = hasAutoIncr || c.Type() == "autoincr";
   const size_t batch = InsertBatchRows();
+  // Rows go out in the order held: a run of new rows together, a run of
+  // changed rows with the same changed columns and different stored keys
+  // together.
+  std::vector<bool> updateColumns;
+  std::unordered_set<std::string> updateKeys;
   auto flush = [&]() {
-    if (pending.empty()) return true;
-    if (!InsertRows(pending, hasAutoIncr)) return false;
-    written.insert(written.end(), pending.begin(), pending.end());
-    pending.clear();
+    if (!inserts.empty() && !InsertRows(inserts, hasAutoIncr)) return false;
+    if (!updates.empty() && !UpdateRows(updates, keyNames)) return false;
+    written.insert(written.end(), inserts.begin(), inserts.end());
+    written.insert(written.end(), updates.begin(), updates.end());
+    inserts.clear();
+    updates.clear();
+    updateKeys.clear();
     return true;
   };
   for (Row& row : fRow) {
     if (!row.fInDB) {
-      pending.push_back(&row);
-      if (pending.size() == batch && !flush()) return false;
+      if ((!updates.empty() || inserts.size() == batch) && !flush()) return false;
+      inserts.push_back(&row);
       continue;
     }
     if (!updateChanged || row.fNModified == 0) continue;
-    bool anyModified = false;
-    for (const Column& c : row.fCol) anyModified = anyModified || c.Modified();
-    if (!anyModified) continue;  // only refused updates: nothing to send
-    if (!flush() || !UpdateRow(row, keyNames)) return false;
-    written.push_back(&row);
+    std::vector<bool> changed = ChangedColumns(row);
+    if (changed.empty()) continue;  // only refused updates: nothing to send
+    std::string key = KeyIndex::KeyText(row.fKeyInDB);
+    if ((!inserts.empty() || updates.size() == kUpdateBatchRows || changed != updateColumns || updateKeys.count(key)) &&
+        !flush())
+      return false;
+    updates.push_back(&row);
+    updateColumns = std::move(changed);
+    updateKeys.insert(std::move(key));
   }
   if (!flush() || !tx.commit()) return false;
   for (Row* row : written) MarkStored(*row);
@@ -546,7 +588,8 @@ bool Table::AddFileRows(const std::string& path, DelimitedFile::Records& records
     for (size_t f = 0; f < index.size(); ++f)
       if (loaded[f]) rows.back().fCol[index[f]].Assign(std::move(records[r][f].first), records[r][f].second);
   }
-  for (Row& row : rows) fRow.push_back(std::move(row));
+  fKeyIndex.Reserve(rows.size());
+  for (Row& row : rows) fKeyIndex.Hold(fRow.emplace_back(std::move(row)));
   return true;
 }
 

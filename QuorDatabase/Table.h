@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "QuorDatabase/Column.h"
+#include "QuorDatabase/KeyIndex.h"
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/Row.h"
 #include "QuorDatabase/Transaction.h"
@@ -46,6 +47,7 @@ class Table {
   std::vector<std::string> GetColNames() const;
 
   void Clear() {
+    fKeyIndex.Clear();
     fRow.clear();
     fValidityStart.clear();
     fValidityEnd.clear();
@@ -102,7 +104,10 @@ class Table {
   // The reason of the last failure (libpq's message, a refused connection
   // included), kept until the next failure.
   const std::string& LastError() const { return fLastError; }
-  void PrintPQErrorMsg() const { std::cerr << fLastError << std::endl; }
+  // Writes the last failure's reason and a line end; nothing when there is none.
+  void PrintPQErrorMsg() const {
+    if (!fLastError.empty()) std::cerr << fLastError << std::endl;
+  }
   // The definition file this table was read from, as found.
   const std::string& DefinitionPath() const { return fDefinitionPath; }
 
@@ -138,7 +143,8 @@ class Table {
   // ---- reading and writing rows
   bool LoadFromDB();
   Row* GetRow(int i);
-  Row* GetRowByPKey(const std::vector<std::string>& keyValues);
+  // The first held row whose primary key holds these texts (constant expected time).
+  Row* GetRowByPKey(const std::vector<std::string>& keyValues) { return fKeyIndex.Find(keyValues); }
   bool AddRow(const Row* row);
   // Inserts added rows not yet stored; with updateChanged, also updates
   // stored rows changed through Row::Update, by their stored primary key.
@@ -180,6 +186,8 @@ class Table {
   size_t InsertBatchRows() const;
   bool InsertRows(const std::vector<Row*>& rows, bool hasAutoIncr);
   bool UpdateRow(Row& row, const std::vector<std::string>& keyNames);
+  bool UpdateRows(const std::vector<Row*>& rows, const std::vector<std::string>& keyNames);
+  static std::vector<bool> ChangedColumns(const Row& row);
   std::vector<std::string> KeyValues(const Row& row) const;
   void MarkStored(Row& row) const;
   // Takes the texts of the records.
@@ -187,6 +195,7 @@ class Table {
 
   std::vector<Column> fCol;
   std::deque<Row> fRow;  // keeps addresses of held rows across AddRow
+  KeyIndex fKeyIndex;    // fRow by primary key
   std::unique_ptr<dBTable> fTable;
   bool fIgnoreEnvVar = false;
   bool fValidityChanged = true;

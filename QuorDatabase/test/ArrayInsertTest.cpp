@@ -174,3 +174,50 @@ TEST_F(ArrayInsert, TableWritesKeepEachRowsValue) {
     }
   }
 }
+
+// Changed rows updated together (one array per key and changed column)
+// store what each row updated alone stores, and are refused with the same
+// reason.
+TEST_F(ArrayInsert, BatchedUpdatesStoreWhatSingleUpdatesStore) {
+  // The server's reason: its ERROR line.
+  auto reason = [](const std::string& error) {
+    const size_t at = error.find("ERROR:");
+    return at == std::string::npos ? error : error.substr(at, error.find('\n', at) - at);
+  };
+  for (const Case& c : cases()) {
+    // Update takes no empty text and reads "NULL" as NULL (as false on a bool column).
+    if (!c.null && (c.value.empty() || c.value == "NULL")) continue;
+    if (c.null && std::string(c.column) == "flag") continue;
+    SCOPED_TRACE(std::string(c.column) + " = [" + c.value + "]" + (c.null ? " NULL" : ""));
+    db->Query("TRUNCATE alltypes");
+    db->Query("INSERT INTO alltypes (i) SELECT 1 FROM generate_series(1, 3)");
+    types->Clear();
+    ASSERT_TRUE(types->LoadFromDB());
+    const std::string value = c.null ? "NULL" : c.value;
+    for (int r = 0; r < 3; ++r) ASSERT_TRUE(types->GetRow(r)->Update(c.column, value));
+    // Rows 0 and 1 in one statement, then row 2 alone.
+    ASSERT_TRUE(types->GetRow(2)->Update(std::string(c.column) == "l" ? "b" : "l", 2));
+    testing::internal::CaptureStderr();
+    const bool written = types->WriteToDB(true);
+    testing::internal::GetCapturedStderr();
+    if (!c.stored) {
+      EXPECT_FALSE(written);
+      const std::string together = reason(types->LastError());
+      types->Clear();
+      ASSERT_TRUE(types->LoadFromDB());
+      ASSERT_TRUE(types->GetRow(0)->Update(c.column, value));
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(types->WriteToDB(true));
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(together, reason(types->LastError()));
+      EXPECT_EQ(db->Query("SELECT count(*) FROM alltypes WHERE i = 1"), "3");
+      continue;
+    }
+    ASSERT_TRUE(written) << types->LastError();
+    for (int r = 0; r < 3; ++r) {
+      std::string id;
+      ASSERT_TRUE(types->GetRow(r)->Col("id")->Get(id));
+      EXPECT_EQ(storedText(c.column, id), c.stored);
+    }
+  }
+}

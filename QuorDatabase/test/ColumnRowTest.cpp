@@ -235,6 +235,12 @@ TEST_F(SampleTable, HeldRowAddressesSurviveAddRow) {
   EXPECT_EQ(table.NRow(), 0);
 }
 
+TEST_F(SampleTable, NoErrorMessageWithoutConnectionOrError) {
+  testing::internal::CaptureStderr();
+  table.PrintPQErrorMsg();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SampleTable, ModelAccessors) {
   EXPECT_EQ(table.Name(), "Sample");
   EXPECT_EQ(table.Schema(), "public");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/SqlBuilder.h"
@@ -9,6 +10,7 @@
 #include "QuorDatabase/test/DbFixture.h"
 
 using quor::database::PGresultPtr;
+using quor::database::Row;
 using quor::database::Table;
 using quortest::SampleDb;
 using Names = std::vector<std::string>;
@@ -225,6 +227,21 @@ TEST_F(SampleDb, GetRowByPKey) {
   EXPECT_EQ(name, "delta");
   EXPECT_EQ(table->GetRowByPKey({"99"}), nullptr);
   EXPECT_EQ(table->GetRowByPKey({"4", "5"}), nullptr);
+
+  // A second load appends the same keys: the first loaded row is found.
+  Row* first = table->GetRowByPKey({"4"});
+  ASSERT_TRUE(table->LoadFromDB());
+  ASSERT_EQ(table->NRow(), 12);
+  EXPECT_EQ(table->GetRowByPKey({"4"}), first);
+
+  // An added row is found once the write gave it its id.
+  std::unique_ptr<Row> row(table->NewRow());
+  row->Set("subsyscfgid", 9L);
+  row->Set("name", std::string("golf"));
+  ASSERT_TRUE(table->AddRow(row.get()));
+  ASSERT_TRUE(table->WriteToDB(true));
+  const std::string id = db->Query("SELECT id FROM sample WHERE name = 'golf'");
+  EXPECT_EQ(table->GetRowByPKey({id}), table->GetRow(12));
 }
 
 // A lookup by a text primary key uses the key's index, a byte-wise range still works.

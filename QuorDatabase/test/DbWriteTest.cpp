@@ -144,6 +144,42 @@ TEST_F(SampleDb, WriteSendsRunsOfNewRowsTogetherAndEachLearnsItsId) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// Changed rows go out as batched UPDATEs of rows that changed the same
+// columns and have different stored keys, in the order held, each row with
+// its own values.
+TEST_F(SampleDb, WriteSendsRunsOfChangedRowsTogether) {
+  for (int i = 0; i < 2500; ++i) addRow(*table, 400, "u" + std::to_string(i));
+  ASSERT_TRUE(table->WriteToDB(true));
+  table->Clear();
+  table->AddOrderColumn("id");
+  ASSERT_TRUE(table->LoadFromDB());
+  ASSERT_EQ(table->NRow(), 2506);
+  ASSERT_TRUE(table->LoadFromDB());  // every row held twice
+  ASSERT_TRUE(table->GetRow(0)->Update("note", std::string("first")));
+  ASSERT_TRUE(table->GetRow(1)->Update("note", std::string("second")));
+  for (int r = 6; r < 2506; ++r) ASSERT_TRUE(table->GetRow(r)->Update("n", 1000 + r));
+  ASSERT_TRUE(table->GetRow(2507)->Update("n", 7));  // Bravo again
+  ASSERT_TRUE(table->GetRow(5011)->Update("n", 9));  // u2499 again, after row 2505
+  table->SetVerbosity(1);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->WriteToDB(true));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  table->SetVerbosity(0);
+  // The notes of rows 0 and 1; n of 1000, 1000 and 501 rows; the second
+  // change of u2499 on its own, after the first.
+  EXPECT_EQ(countStatements(printed, "UPDATE "), 5);
+  EXPECT_EQ(countStatements(printed, "unnest("), 4);
+  EXPECT_EQ(db->Query("SELECT count(*) FROM sample WHERE subsyscfgid = 400 AND n = 1006 + substr(name, 2)::int"),
+            "2499");
+  EXPECT_EQ(db->Query("SELECT n FROM sample WHERE name = 'u2499'"), "9");
+  EXPECT_EQ(db->Query("SELECT n || '/' || note FROM sample WHERE name = 'alpha'"), "1/first");
+  EXPECT_EQ(db->Query("SELECT n || '/' || note FROM sample WHERE name = 'Bravo'"), "7/second");
+  // All stored.
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(table->WriteToDB(true));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(SampleDb, BulkInsertInBatches) {
   for (int i = 0; i < 250; ++i) addRow(*table, 100, "bulk" + std::to_string(i));
   table->SetVerbosity(1);
@@ -283,9 +319,11 @@ TEST_F(SampleDb, UpdateThatReachesNoRowIsNotStored) {
     const char* otherWriter;
     const char* id;
     const char* key;
+    bool withOthers;
   } cases[] = {
-      {"deleted", "DELETE FROM sample WHERE name = 'Bravo'", "2", "by key id = '2'"},
-      {"re-keyed", "UPDATE sample SET id = 100 WHERE name = 'charlie'", "3", "by key id = '3'"},
+      {"deleted", "DELETE FROM sample WHERE name = 'Bravo'", "2", "by key id = '2'", false},
+      {"re-keyed", "UPDATE sample SET id = 100 WHERE name = 'charlie'", "3", "by key id = '3'", false},
+      {"deleted, among others", "DELETE FROM sample WHERE name = 'delta'", "4", "by key id = '4'", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,6 +332,10 @@ TEST_F(SampleDb, UpdateThatReachesNoRowIsNotStored) {
     db->Query(c.otherWriter);
     Row* row = t->GetRowByPKey({c.id});
     ASSERT_NE(row, nullptr);
+    // Alone, and among other changed rows of one statement.
+    if (c.withOthers) {
+      for (const char* other : {"1", "5"}) ASSERT_TRUE(t->GetRowByPKey({other})->Update("n", 42));
+    }
     ASSERT_TRUE(row->Update("n", 42));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(t->WriteToDB(true));

@@ -97,3 +97,33 @@ TEST(SqlBuilder, InsertRowsBindsOneArrayPerColumn) {
     EXPECT_EQ(st.values, c.values);
   }
 }
+
+// Changed rows go out as one array per key and changed column, each row
+// found by its own stored key; a type the arrays cannot carry is refused.
+TEST(SqlBuilder, UpdateRowsBindsOneArrayPerKeyAndChangedColumn) {
+  const Column id("id", "autoincr", false), name("name", "string", false), n("n", "int", true),
+      note("note", "string", true), blob("data", "blob", true);
+  auto changed = [](std::vector<Column> columns, const char* column, const std::string& value) {
+    Row row(columns);
+    row.Update(column, value);
+    return row;
+  };
+  const Row a = changed({id, name, n, note}, "note", "say \"hi\""), b = changed({id, name, n, note}, "note", "NULL");
+  Statement st;
+  ASSERT_TRUE(SqlBuilder::UpdateRows("public.t", {&a, &b}, {"id", "name"}, {{"1", "x"}, {"2", "y,z"}}, st));
+  EXPECT_EQ(st.text,
+            "UPDATE public.t AS t SET note = v.c1 FROM unnest($1::integer[], $2::text[], $3::text[]) WITH "
+            "ORDINALITY AS v(k1, k2, c1, n) WHERE t.id = v.k1 AND t.name = v.k2 RETURNING v.n");
+  EXPECT_EQ(st.values, (std::vector<std::string>{"{\"1\",\"2\"}", "{\"x\",\"y,z\"}", "{\"say \\\"hi\\\"\",NULL}"}));
+
+  const Row withBlob = changed({id, blob}, "data", "x");
+  EXPECT_FALSE(SqlBuilder::UpdateRows("public.t", {&withBlob, &withBlob}, {"id"}, {{"1"}, {"2"}}, st));
+  const Row blobKey = changed({blob, n}, "n", "1");
+  EXPECT_FALSE(SqlBuilder::UpdateRows("public.t", {&blobKey}, {"data"}, {{"x"}}, st));
+
+  const Row unchanged({id, n});
+  EXPECT_THROW(SqlBuilder::UpdateRows("public.t", {}, {"id"}, {}, st), std::invalid_argument);
+  EXPECT_THROW(SqlBuilder::UpdateRows("public.t", {&a}, {}, {{}}, st), std::invalid_argument);
+  EXPECT_THROW(SqlBuilder::UpdateRows("public.t", {&a}, {"id"}, {{}}, st), std::invalid_argument);
+  EXPECT_THROW(SqlBuilder::UpdateRows("public.t", {&unchanged}, {"id"}, {{"1"}}, st), std::invalid_argument);
+}
