@@ -45,17 +45,6 @@ PGconnPtr Connect(const std::string& database) {
   return conn;
 }
 
-namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-}  // namespace
-
 const char* TablemakePath() { return QUOR_TABLEMAKE; }
 
 std::string SourcePath(const std::string& relative) { return std::string(QUOR_SOURCE_DIR) + "/" + relative; }
@@ -98,7 +87,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args,
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(outPath), readAll(errPath)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, quortest::readFile(outPath), quortest::readFile(errPath)};
 }
 
 TestDatabase::TestDatabase() {

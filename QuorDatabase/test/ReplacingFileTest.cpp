@@ -20,13 +20,6 @@ using quortest::TempDir;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::vector<std::string> entries(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
@@ -102,7 +95,7 @@ TEST_P(ReplacingFileEnds, TargetIsWholeOldOrWholeNew) {
     }
   }
   EXPECT_EQ(committed, c.committed);
-  EXPECT_EQ(readAll(file), c.text);
+  EXPECT_EQ(quortest::readFile(file), c.text);
   std::vector<std::string> after = before;
   if (!c.oldFile && c.committed) after.push_back("dump.csv");
   std::sort(after.begin(), after.end());

@@ -15,13 +15,6 @@ using quortest::TempDir;
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // A column's text, or "<NULL>".
 std::string value(Table& t, int row, const char* col) {
   const quor::database::Column* c = t.GetRow(row)->Col(col);
@@ -49,7 +42,7 @@ TEST(TableFile, CsvRoundTripKeepsNullsAndAwkwardText) {
   TempDir dir;
   const std::string path = dir.path() + "/rows.csv";
   ASSERT_TRUE(out.WriteToCSV(path, false));
-  EXPECT_EQ(readAll(path).substr(0, 43), "id,subsysCfgId,name,n,big,flag,t,note\n,1,pl");
+  EXPECT_EQ(quortest::readFile(path).substr(0, 43), "id,subsysCfgId,name,n,big,flag,t,note\n,1,pl");
 
   Table in(quortest::TestDefinition("Sample.xml"));
   ASSERT_TRUE(in.LoadFromCSV(path.c_str(), false));

@@ -27,13 +27,6 @@ struct Case {
   int status;
 };
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string executable(const TempDir& dir, const std::string& relative, const std::string& text) {
   const std::string path = dir.write(relative, text);
   chmod(path.c_str(), 0755);
@@ -44,7 +37,7 @@ std::string executable(const TempDir& dir, const std::string& relative, const st
 int processesNaming(const std::string& dir) {
   int n = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string cmdline = readAll(entry.path().string() + "/cmdline");
+    const std::string cmdline = quortest::readFile(entry.path().string() + "/cmdline");
     if (cmdline.find(dir) != std::string::npos) ++n;
   }
   return n;
@@ -90,7 +83,7 @@ TEST_P(WithDb, LeavesNothingBehind) {
 
   ProgramResult r = RunProgram(args, env);
   EXPECT_EQ(r.status, c.status) << r.err;
-  std::string dir = readAll(dirFile);
+  std::string dir = quortest::readFile(dirFile);
   while (!dir.empty() && dir.back() == '\n') dir.pop_back();
   ASSERT_FALSE(dir.empty()) << "the server never came up: " << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir)) << dir;

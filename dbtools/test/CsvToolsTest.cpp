@@ -28,13 +28,6 @@ std::string rows(const TestDatabase& db) {
       "ORDER BY n, note), '') FROM mixed");
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ProgramResult run(const char* program, const TestDatabase& db, const std::vector<std::string>& args,
                   const char* host = nullptr) {
   std::vector<std::string> all{program};
@@ -164,7 +157,7 @@ TEST(CsvTools, DumpWritesTheFileAlsoWhenTheTableCannotBeLoaded) {
   const ProgramResult r = run(CSVDUMP, db, {"Kovra", kMixed, file});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("csvdump: table mixed does not exist in the database\n"), std::string::npos) << r.err;
-  EXPECT_EQ(readFile(file), "id,n,big,x,flag,t,note\n");
+  EXPECT_EQ(quortest::readFile(file), "id,n,big,x,flag,t,note\n");
 }
 
 TEST(CsvTools, FailedDumpKeepsTheFileThatStood) {
@@ -188,7 +181,7 @@ TEST(CsvTools, FailedDumpKeepsTheFileThatStood) {
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("csvdump: " + file + " kept as it was\n"), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(file), kEarlier);
+    EXPECT_EQ(quortest::readFile(file), kEarlier);
   }
 }
 
@@ -200,7 +193,7 @@ TEST(CsvTools, DumpReplacesTheFileThatStoodWhole) {
   const std::string file = dir.write("d.csv", "run,detector\n1,Kovra\n");
   const ProgramResult r = run(CSVDUMP, db, {"Kovra", kMixed, file});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readFile(file).substr(0, 24), "id,n,big,x,flag,t,note\n1");
+  EXPECT_EQ(quortest::readFile(file).substr(0, 24), "id,n,big,x,flag,t,note\n1");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"d.csv"});  // no temporary file left
