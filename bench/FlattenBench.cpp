@@ -17,6 +17,7 @@
 #include "DbAccess/DAQConfig/tools/FlattenWriters.h"
 #include "QuorDatabase/PgHandles.h"
 #include "QuorDatabase/Table.h"
+#include "bench/CopyIn.h"
 #include "bench/PixelThresholdsFixture.h"
 #include "examples/StreamRedirect.h"
 
@@ -55,18 +56,12 @@ void BM_CopyFromStdin(benchmark::State& state) {
                 std::to_string(p) + '\t' + std::to_string(quorbench::Threshold(d, f, p)) + '\n';
   for (auto _ : state) {
     if (!Exec(conn.get(), "BEGIN")) break;
-    quor::database::PGresultPtr start(
-        PQexec(conn.get(), "COPY pixelthresholds (subsyscfgid, dcmname, febid, pixelid, threshold) FROM STDIN"));
-    if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN ||
-        PQputCopyData(conn.get(), rows.data(), static_cast<int>(rows.size())) != 1 ||
-        PQputCopyEnd(conn.get(), nullptr) != 1) {
-      state.SkipWithError("COPY failed");
-      return;
-    }
-    quor::database::PGresultPtr done(PQgetResult(conn.get()));
-    while (PGresult* extra = PQgetResult(conn.get())) PQclear(extra);
-    if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK || !Exec(conn.get(), "COMMIT")) {
-      state.SkipWithError("COPY failed");
+    std::string error;
+    if (!quorbench::CopyIn(conn.get(),
+                           "COPY pixelthresholds (subsyscfgid, dcmname, febid, pixelid, threshold) FROM STDIN", rows,
+                           error) ||
+        !Exec(conn.get(), "COMMIT")) {
+      state.SkipWithError(("COPY failed: " + error).c_str());
       return;
     }
     state.PauseTiming();

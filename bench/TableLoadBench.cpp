@@ -15,6 +15,7 @@
 #include "QuorDatabase/Table.h"
 #include "QuorDatabase/test/DbTestSupport.h"
 #include "QuorDatabase/test/TempDir.h"
+#include "bench/CopyIn.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ std::string csvText() {
   return out.str();
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void layerLoad(const std::string& file, const std::string& database) {
   quor::database::Table table(kDefinition);
   table.SetDetector("Kovra");
@@ -59,18 +58,10 @@ void layerLoad(const std::string& file, const std::string& database) {
 }
 
 void copyLoad(PGconn* conn, const std::string& text) {
-  quor::database::PGresultPtr start(
-      PQexec(conn, (std::string("COPY loadbench (") + kColumns + ") FROM STDIN (FORMAT csv, HEADER)").c_str()));
-  if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(conn));
-  const size_t chunk = 1 << 16;
-  for (size_t at = 0; at < text.size(); at += chunk) {
-    const size_t n = std::min(chunk, text.size() - at);
-    if (PQputCopyData(conn, text.data() + at, static_cast<int>(n)) != 1) throw std::runtime_error(PQerrorMessage(conn));
-  }
-  if (PQputCopyEnd(conn, nullptr) != 1) throw std::runtime_error(PQerrorMessage(conn));
-  quor::database::PGresultPtr done(PQgetResult(conn));
-  if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn));
-  while (PGresult* more = PQgetResult(conn)) PQclear(more);
+  std::string error;
+  if (!quorbench::CopyIn(conn, std::string("COPY loadbench (") + kColumns + ") FROM STDIN (FORMAT csv, HEADER)", text,
+                         error))
+    throw std::runtime_error(error);
 }
 
 void BM_TableLoadAgainstCopy(benchmark::State& state) {
@@ -90,13 +81,13 @@ void BM_TableLoadAgainstCopy(benchmark::State& state) {
     db.Query("TRUNCATE loadbench");
     auto t0 = std::chrono::steady_clock::now();
     layerLoad(file, db.name());
-    layer += seconds(std::chrono::steady_clock::now() - t0);
+    layer += quorbench::Seconds(std::chrono::steady_clock::now() - t0);
     state.PauseTiming();
     db.Query("TRUNCATE loadbench");
     state.ResumeTiming();
     t0 = std::chrono::steady_clock::now();
     copyLoad(conn.get(), text);
-    copy += seconds(std::chrono::steady_clock::now() - t0);
+    copy += quorbench::Seconds(std::chrono::steady_clock::now() - t0);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["layer_s"] = layer / n;

@@ -16,6 +16,7 @@
 #include "QuorDatabase/Table.h"
 #include "QuorDatabase/test/DbTestSupport.h"
 #include "QuorDatabase/test/TempDir.h"
+#include "bench/CopyIn.h"
 #include "dbtools/TablePatcher.h"
 
 namespace {
@@ -40,8 +41,6 @@ std::string copyText(int shift, const char* flag) {
   return out.str();
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 // What tablepatch does between reading its arguments and its exit code.
 void patchPath(const std::string& file, const std::string& database) {
   quor::database::Table table(kDefinition);
@@ -53,14 +52,10 @@ void patchPath(const std::string& file, const std::string& database) {
 }
 
 void copyRows(PGconn* conn, const std::string& text) {
-  quor::database::PGresultPtr start(
-      PQexec(conn, "COPY patchbench (name, febid, threshold, enabled) FROM STDIN (FORMAT csv)"));
-  if (PQresultStatus(start.get()) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(conn));
-  if (PQputCopyData(conn, text.data(), static_cast<int>(text.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
-    throw std::runtime_error(PQerrorMessage(conn));
-  quor::database::PGresultPtr done(PQgetResult(conn));
-  if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn));
-  while (PGresult* more = PQgetResult(conn)) PQclear(more);
+  std::string error;
+  if (!quorbench::CopyIn(conn, "COPY patchbench (name, febid, threshold, enabled) FROM STDIN (FORMAT csv)", text,
+                         error))
+    throw std::runtime_error(error);
 }
 
 // updates: the table holds every row before the patch, which changes each.
@@ -86,13 +81,13 @@ void run(benchmark::State& state, bool updates) {
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     patchPath(file, db.name());
-    patch += seconds(std::chrono::steady_clock::now() - t0);
+    patch += quorbench::Seconds(std::chrono::steady_clock::now() - t0);
     state.PauseTiming();
     db.Query("TRUNCATE patchbench");
     state.ResumeTiming();
     t0 = std::chrono::steady_clock::now();
     copyRows(conn.get(), patched);
-    copy += seconds(std::chrono::steady_clock::now() - t0);
+    copy += quorbench::Seconds(std::chrono::steady_clock::now() - t0);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["patch_s"] = patch / n;
