@@ -77,7 +77,7 @@ TEST_F(ListingsTest, NewestInstanceOfTheLatestUsedConfiguration) {
     const char* what;
     std::string detector;
     int32_t partition;
-    const char* spec;  // name/mode/detector and the time, or "null"
+    const char* expected;  // name/mode/detector and the time, or "null"
   } cases[] = {
       {"the newer instance of the latest run's configuration", "Kovra", 1,
        "used/normal/Kovra at '2021-05-01 00:00:00'"},
@@ -92,7 +92,7 @@ TEST_F(ListingsTest, NewestInstanceOfTheLatestUsedConfiguration) {
     const std::string text = !used ? "null"
                                    : used->getConfigName() + "/" + used->getDCMOpMode() + "/" + used->getDetectorId() +
                                          (used->hasTimestamp() ? " at '" + used->getTimestamp() + "'" : "");
-    EXPECT_EQ(text, c.spec);
+    EXPECT_EQ(text, c.expected);
   }
 }
 
