@@ -43,17 +43,26 @@ bool keyElementType(const std::string& type, std::string& sql) {
   return true;
 }
 
-// One array parameter of column i of every row, cast to its element type.
-std::string bindArray(Statement& st, const std::vector<const Row*>& rows, int i, const std::string& element) {
+// One array parameter of n elements, cast to its element type;
+// append(r, literal) appends element r.
+template <class Append>
+std::string bindArrayOf(Statement& st, size_t n, const std::string& element, Append append) {
   std::string literal = "{";
-  literal.reserve(rows.size() * 16);
-  for (const Row* row : rows) {
-    if (literal.size() > 1) literal += ',';
-    const Column& c = row->Col(i);
-    SqlBuilder::AppendArrayElement(literal, c.Text(), c.IsNull());
+  literal.reserve(n * 16);
+  for (size_t r = 0; r < n; ++r) {
+    if (r) literal += ',';
+    append(r, literal);
   }
   literal += '}';
   return st.Bind(literal) + "::" + element + "[]";
+}
+
+// One array parameter of column i of every row.
+std::string bindArray(Statement& st, const std::vector<const Row*>& rows, int i, const std::string& element) {
+  return bindArrayOf(st, rows.size(), element, [&](size_t r, std::string& literal) {
+    const Column& c = rows[r]->Col(i);
+    SqlBuilder::AppendArrayElement(literal, c.Text(), c.IsNull());
+  });
 }
 
 }  // namespace
@@ -343,13 +352,9 @@ bool SqlBuilder::UpdateRows(const std::string& table, const std::vector<const Ro
   st = Statement();
   std::vector<std::string> arrays, names, sets, conditions;
   for (size_t k = 0; k < keyColumns.size(); ++k) {
-    std::string literal = "{";
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (r) literal += ',';
+    arrays.push_back(bindArrayOf(st, rows.size(), keyTypes[k], [&](size_t r, std::string& literal) {
       AppendArrayElement(literal, keyValues[r][k], false);
-    }
-    literal += '}';
-    arrays.push_back(st.Bind(literal) + "::" + keyTypes[k] + "[]");
+    }));
     names.push_back("k" + std::to_string(k + 1));
     conditions.push_back("t." + keyColumns[k] + " = v." + names.back());
   }
